@@ -11,8 +11,11 @@
 #include <array>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -183,10 +186,129 @@ TEST_F(SingleInstanceTest, ALongerMessageArrivesWhole) {
     EXPECT_EQ(received[0], message);
 }
 
-TEST(SingleInstanceNameTest, LivesInTheUsersRuntimeFolder) {
-    const QString name = TSingleInstance::PerUserName("QuillonMutex");
-    EXPECT_TRUE(QDir::isAbsolutePath(name)) << name.toStdString();
-    EXPECT_TRUE(name.endsWith("/QuillonMutex")) << name.toStdString();
+// A stranger: another user (nobody) in a child process, reaching the socket that this test opens
+// to it. Needs root.
+constexpr uid_t kStranger = 65534;
+
+// Runs Act as the stranger in a child process; its exit code.
+template <class Act> int AsStranger(Act act) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(kStranger) != 0 || ::setuid(kStranger) != 0) ::_exit(2);
+        ::_exit(act());
+    }
+    int status = 0;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 10000));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+sockaddr_un Address(const QString& name) {
+    const QByteArray path = QFile::encodeName(name);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::copy(path.begin(), path.end(), address.sun_path);
+    return address;
+}
+
+// Both ends talk only to a peer of their own user: a running instance drops a stranger's message
+// unread, and a start that finds a stranger listening runs by itself without handing anything over.
+TEST_F(SingleInstanceTest, PeersOfAnotherUserAreNotTalkedTo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const sockaddr_un address = Address(name);
+    {
+        TSingleInstance first(name);
+        Listen(first);
+        ASSERT_EQ(::chmod(address.sun_path, 0777), 0);
+        // 1: acknowledged.
+        EXPECT_EQ(AsStranger([&] {
+                      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                      if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return 3;
+                      const TMessage message = MakeMessage("/home/stranger/trap.lst");
+                      if (::write(fd, message.data(), message.size()) != TSingleInstance::kMessageSize) return 0;
+                      char answer = 0;
+                      return ::read(fd, &answer, 1) == 1 ? 1 : 0;
+                  }),
+                  0);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(received.empty());
+    }
+    // 1: something was handed over.
+    std::atomic<bool> listening = false;
+    std::thread start([&] {
+        while (!QFileInfo::exists(name)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // it listens just after binding
+        listening = true;
+        TSingleInstance second(name, 1000);
+        EXPECT_TRUE(second.Start(MakeMessage("/lists/secret.lst")));
+    });
+    EXPECT_EQ(AsStranger([&] {
+                  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+                      ::listen(fd, 1) != 0)
+                      return 3;
+                  const int peer = ::accept(fd, nullptr, nullptr);
+                  char byte = 0;
+                  const bool got = ::read(peer, &byte, 1) == 1;
+                  ::write(peer, "\x06", 1);
+                  return got ? 1 : 0;
+              }),
+              0);
+    start.join();
+    EXPECT_TRUE(listening.load());
+}
+
+// The socket's folder is the user's own, made private; any other folder of that name is refused
+// (the start then runs by itself). A runtime folder that another user made first changes nothing.
+TEST(SingleInstanceNameTest, LivesInAFolderPrivateToTheUser) {
+    QTemporaryDir temp;
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR"), oldTemp = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const QString folder = temp.filePath("quillon-" + QString::number(::geteuid()));
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat st {};
+    if (::geteuid() == 0) { // the fallback runtime folder of the toolkit, taken by another user
+        const QByteArray runtime = QFile::encodeName(temp.filePath("runtime-" + QString(::getpwuid(0)->pw_name)));
+        ASSERT_EQ(::mkdir(runtime.constData(), 0700), 0);
+        ASSERT_EQ(::chown(runtime.constData(), kStranger, kStranger), 0);
+    }
+    EXPECT_EQ(TSingleInstance::PerUserName("QuillonMutex").toStdString(), (folder + "/QuillonMutex").toStdString());
+    ASSERT_EQ(::lstat(path.constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(TSingleInstance::MakePrivateFolder(folder)) << "made before: still private";
+    const QString runtime = temp.filePath("run");
+    ASSERT_TRUE(QDir().mkdir(runtime));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    EXPECT_EQ(TSingleInstance::PerUserName("QuillonMutex").toStdString(),
+              (runtime + "/quillon-" + QString::number(::geteuid()) + "/QuillonMutex").toStdString());
+    qunsetenv("XDG_RUNTIME_DIR");
+
+    // Folders that are not private.
+    ASSERT_EQ(::chmod(path.constData(), 0755), 0);
+    EXPECT_FALSE(TSingleInstance::MakePrivateFolder(folder)) << "open to others";
+    EXPECT_EQ(TSingleInstance::PerUserName("QuillonMutex").toStdString(), "");
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod(path.constData(), 0700), 0);
+        ASSERT_EQ(::chown(path.constData(), kStranger, kStranger), 0);
+        EXPECT_FALSE(TSingleInstance::MakePrivateFolder(folder)) << "another user's";
+    }
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    const QString target = temp.filePath("private");
+    ASSERT_EQ(::mkdir(QFile::encodeName(target).constData(), 0700), 0);
+    ASSERT_TRUE(QFile::link(target, folder));
+    EXPECT_FALSE(TSingleInstance::MakePrivateFolder(folder)) << "a link";
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QFile(folder).open(QIODevice::WriteOnly));
+    EXPECT_FALSE(TSingleInstance::MakePrivateFolder(folder)) << "a file";
+
+    // Without a private folder there is no socket: the start runs by itself.
+    TSingleInstance alone(QString(), 200);
+    EXPECT_TRUE(alone.Start(MakeMessage("")));
+    EXPECT_FALSE(alone.IsFirst());
+    qputenv("TMPDIR", oldTemp);
+    if (!oldRuntime.isEmpty()) qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }
 
 } // namespace
