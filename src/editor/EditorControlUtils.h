@@ -1,7 +1,9 @@
 #pragma once
 // Helpers shared by the files that implement TEditor (EditorControl*.cpp), not used elsewhere.
 //
-// Class strings are described in Editor.h ('3' a tab's fill, '4' and '5' a double-byte character).
+// Class strings and their column classes are described in Editor.h.
+#include "Editor.h"
+
 #include <algorithm>
 #include <string>
 
@@ -13,13 +15,13 @@ constexpr int kMaxCol = 1000;
 inline std::string Blanks(int Count) { return std::string(static_cast<std::size_t>(std::max(0, Count)), ' '); }
 
 inline char ClassAt(const std::string& Class, int Col) {
-    return Col >= 0 && Col < static_cast<int>(Class.size()) ? Class[static_cast<std::size_t>(Col)] : '0';
+    return Col >= 0 && Col < static_cast<int>(Class.size()) ? Class[static_cast<std::size_t>(Col)] : ccNone;
 }
 
 // The number of tab-fill columns among the first Count class characters.
 inline int FillsBefore(const std::string& Class, int Count) {
     Count = std::clamp(Count, 0, static_cast<int>(Class.size()));
-    return static_cast<int>(std::count(Class.begin(), Class.begin() + Count, '3'));
+    return static_cast<int>(std::count(Class.begin(), Class.begin() + Count, ccTabFill));
 }
 
 // Restores a flag when a scope ends, also by an exception.
