@@ -10,11 +10,21 @@ function(quillon_folders out)
   set(${out} ${dirs} PARENT_SCOPE)
 endfunction()
 
-# quillon_library(<name> [QT] [FOLDERS <subfolders>...] [DEPS <libs>...])
-# A library made of every .cpp in the calling folder and in the sub-folders named (not in others,
-# such as gui/).
-function(quillon_library name)
+# The targets a library links: those of the libraries it uses by cmake/Layers.cmake.
+function(quillon_uses library out)
+  if(NOT DEFINED QUILLON_USES_${library})
+    message(FATAL_ERROR "cmake/Layers.cmake does not list the library ${library}")
+  endif()
+  list(TRANSFORM QUILLON_USES_${library} PREPEND quillon_ OUTPUT_VARIABLE targets)
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# quillon_library(<library> [QT] [FOLDERS <subfolders>...] [DEPS <outside libs>...])
+# The target quillon_<library> made of every .cpp in the calling folder and in the sub-folders
+# named (not in others, such as gui/), linked to the libraries it uses and the outside ones named.
+function(quillon_library library)
   cmake_parse_arguments(ARG "QT" "" "FOLDERS;DEPS" ${ARGN})
+  set(name quillon_${library})
   quillon_folders(dirs ${ARG_FOLDERS})
   list(TRANSFORM dirs APPEND /*.cpp OUTPUT_VARIABLE cpps)
   list(TRANSFORM dirs APPEND /*.h OUTPUT_VARIABLE hs)
@@ -22,18 +32,20 @@ function(quillon_library name)
   file(GLOB headers CONFIGURE_DEPENDS ${hs})
   add_library(${name} STATIC ${sources} ${headers})
   target_include_directories(${name} PUBLIC ${dirs})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  quillon_uses(${library} uses)
+  target_link_libraries(${name} PUBLIC ${uses} ${ARG_DEPS})
   if(ARG_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON)
     target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
   endif()
 endfunction()
 
-# quillon_test(<name> [GUI] [FOLDERS <subfolders>...] DEPS <libs>...)
+# quillon_test(<name> [GUI] [SHARDS <n>] [FOLDERS <subfolders>...] DEPS <libs>...)
 # A GoogleTest executable made of every .cpp in the calling folder and in the sub-folders named;
-# GUI tests run on the offscreen platform.
+# GUI tests run on the offscreen platform. With SHARDS, CTest runs it as n entries <name>/<k>, each
+# running every n-th case, so that a long suite runs in parallel.
 function(quillon_test name)
-  cmake_parse_arguments(ARG "GUI" "" "FOLDERS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "SHARDS" "FOLDERS;DEPS" ${ARGN})
   quillon_folders(dirs ${ARG_FOLDERS})
   list(TRANSFORM dirs APPEND /*.cpp OUTPUT_VARIABLE cpps)
   file(GLOB sources CONFIGURE_DEPENDS ${cpps})
@@ -43,19 +55,26 @@ function(quillon_test name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  set(env "QT_QPA_PLATFORM=offscreen")
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE Qt6::Test)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    # Leak detection stays on; fontconfig and Qt's offscreen platform keep caches alive until exit.
+    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp")
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
-  set(env "QT_QPA_PLATFORM=offscreen")
-  if(ARG_GUI)
-    # Leak detection stays on; fontconfig and Qt's offscreen platform keep caches alive until exit.
-    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp")
+  if(NOT ARG_SHARDS)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
+    return()
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(k RANGE ${last})
+    add_test(NAME ${name}/${k} COMMAND ${name})
+    set_tests_properties(${name}/${k} PROPERTIES TIMEOUT 900
+                         ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${k}")
+  endforeach()
 endfunction()
 
 # quillon_bench(<name> <source> DEPS <libs>...)

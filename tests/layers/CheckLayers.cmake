@@ -1,31 +1,22 @@
-# Checks that every include in a source tree points down the layers:
-#   cmake -DSOURCE_ROOT=<src folder> -P CheckLayers.cmake
-# Subsystems use only those below them (platform <- regex <- editor <- lists <- app, platform <-
-# pictures <- app, platform <- about <- app); a core never includes a gui folder or a Qt header; the
-# editor's sub-folders use only those below them. Files are included by their own names, so an
-# include is placed by finding the header of that name in the tree. Lists every wrong include and
-# fails when there is one.
+# Checks that every include in a source tree stays within the uses of cmake/Layers.cmake:
+#   cmake -DSOURCE_ROOT=<src folder> [-DMAP=<docs/ARCHITECTURE.md>] -P CheckLayers.cmake
+# A file belongs to the library of its folder (src/lists -> lists, src/lists/gui and the folders
+# below it, such as its screenshot tool -> lists_gui); it may include headers of its own library
+# and of the libraries that library uses; a core never includes a Qt header; the editor's
+# sub-folders use only those below them. Files are included by their own names, so an include is
+# placed by finding the header of that name in the tree. With MAP, the map's table of libraries
+# must name the same uses. Lists every fault and fails when there is one.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/Layers.cmake)
 
 if(NOT SOURCE_ROOT)
   message(FATAL_ERROR "SOURCE_ROOT is not set")
 endif()
 
-set(uses_platform platform)
-set(uses_regex regex platform)
-set(uses_editor editor regex platform)
-set(uses_lists lists editor regex platform)
-set(uses_pictures pictures platform)
-set(uses_app app about lists pictures editor regex platform)
-set(uses_about about platform)
-# The editor's sub-folders from the bottom up.
-set(editor_layers framework rows colouring document paint dnd model search)
-
-# The place of a folder: <subsystem>;<gui 0/1>;<editor layer or empty>. Folders below a gui folder
-# (its screenshot and icon tools) belong to it; other sub-folders of a core to the core.
+# The place of a folder: <library>;<gui 0/1>;<editor layer or empty>.
 function(place_of dir out)
   string(REPLACE "/" ";" parts "${dir}")
-  list(GET parts 0 subsystem)
+  list(GET parts 0 library)
   set(gui 0)
   set(layer "")
   list(LENGTH parts n)
@@ -33,33 +24,30 @@ function(place_of dir out)
     list(GET parts 1 second)
     if(second STREQUAL "gui")
       set(gui 1)
-    elseif(subsystem STREQUAL "editor")
+      string(APPEND library "_gui")
+    elseif(library STREQUAL "editor")
       set(layer ${second})
     endif()
   endif()
-  set(${out} "${subsystem};${gui};${layer}" PARENT_SCOPE)
+  set(${out} "${library};${gui};${layer}" PARENT_SCOPE)
 endfunction()
 
 # Why an include from folder `from` of folder `to` is wrong, or empty when it is right.
 function(fault_of from to out)
   place_of("${from}" a)
   place_of("${to}" b)
-  list(GET a 0 a_sub)
-  list(GET a 1 a_gui)
+  list(GET a 0 a_lib)
   list(GET a 2 a_layer)
-  list(GET b 0 b_sub)
-  list(GET b 1 b_gui)
+  list(GET b 0 b_lib)
   list(GET b 2 b_layer)
   set(fault "")
-  if(NOT DEFINED uses_${a_sub} OR NOT DEFINED uses_${b_sub})
-    set(fault "unknown subsystem")
-  elseif(NOT b_sub IN_LIST uses_${a_sub})
-    set(fault "${a_sub} may not use ${b_sub}")
-  elseif(b_gui AND NOT a_gui)
-    set(fault "a core may not use a gui folder")
-  elseif(NOT a_gui AND a_layer AND b_layer)
-    list(FIND editor_layers ${a_layer} a_rank)
-    list(FIND editor_layers ${b_layer} b_rank)
+  if(NOT DEFINED QUILLON_USES_${a_lib} OR NOT DEFINED QUILLON_USES_${b_lib})
+    set(fault "unknown library")
+  elseif(NOT a_lib STREQUAL b_lib AND NOT b_lib IN_LIST QUILLON_USES_${a_lib})
+    set(fault "${a_lib} may not use ${b_lib}")
+  elseif(a_layer AND b_layer)
+    list(FIND QUILLON_EDITOR_LAYERS ${a_layer} a_rank)
+    list(FIND QUILLON_EDITOR_LAYERS ${b_layer} b_rank)
     if(a_rank LESS 0 OR b_rank LESS 0)
       set(fault "unknown editor folder")
     elseif(b_rank GREATER a_rank)
@@ -67,6 +55,50 @@ function(fault_of from to out)
     endif()
   endif()
   set(${out} "${fault}" PARENT_SCOPE)
+endfunction()
+
+# The faults of the map's table of libraries (the rows below its "| Library" header): each row's
+# first cell names a library as its folder (`lists/gui`), its second the folders it uses.
+function(map_faults map out)
+  file(STRINGS ${map} lines)
+  set(faults "")
+  set(in_table 0)
+  set(seen "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^\\| Library")
+      set(in_table 1)
+      continue()
+    endif()
+    if(NOT in_table OR line MATCHES "^\\|--")
+      continue()
+    endif()
+    if(NOT line MATCHES "^\\| `([a-z/]+)` *\\|([^|]*)\\|")
+      break()
+    endif()
+    string(REPLACE "/" "_" library "${CMAKE_MATCH_1}")
+    string(REGEX MATCHALL "`[a-z/]+`" named "${CMAKE_MATCH_2}")
+    list(TRANSFORM named REPLACE "`" "")
+    list(TRANSFORM named REPLACE "/" "_")
+    list(SORT named)
+    set(listed ${QUILLON_USES_${library}})
+    list(SORT listed)
+    if(NOT DEFINED QUILLON_USES_${library})
+      list(APPEND faults "the map names the unknown library ${library}")
+    elseif(NOT "${named}" STREQUAL "${listed}")
+      list(JOIN named ", " named)
+      list(JOIN listed ", " listed)
+      list(APPEND faults "the map says ${library} uses '${named}', cmake/Layers.cmake '${listed}'")
+    endif()
+    list(APPEND seen ${library})
+  endforeach()
+  foreach(sub ${QUILLON_SUBSYSTEMS})
+    foreach(library ${sub} ${sub}_gui)
+      if(DEFINED QUILLON_USES_${library} AND NOT library IN_LIST seen)
+        list(APPEND faults "the map has no row for ${library}")
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "${faults}" PARENT_SCOPE)
 endfunction()
 
 file(GLOB_RECURSE headers RELATIVE ${SOURCE_ROOT} ${SOURCE_ROOT}/*.h)
@@ -98,6 +130,10 @@ foreach(f ${files})
     endif()
   endforeach()
 endforeach()
+if(MAP)
+  map_faults(${MAP} map)
+  list(APPEND faults ${map})
+endif()
 
 if(faults)
   list(JOIN faults "\n" text)
