@@ -2,6 +2,7 @@
 
 #include "Cp932.h"
 #include "EditorClipboard.h"
+#include "WidgetEvents.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -30,11 +31,7 @@ protected:
 class EditorWidgetDnd : public ::testing::Test {
 protected:
     EditorWidgetDnd() {
-        widget.resize(400, 200);
-        widget.show();
-        widget.activateWindow();
-        widget.setFocus();
-        QApplication::processEvents();
+        ShowFocused(widget, QSize(400, 200));
         widget.OnCharactersReplaced = [this](int Count) { replaced += Count; };
     }
 

@@ -5,6 +5,7 @@
 #include "EditorPopupMenu.h"
 #include "KeyMacro.h"
 #include "StreamUtils.h"
+#include "WidgetEvents.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,13 +21,7 @@ namespace {
 
 class EditorWidget : public ::testing::Test {
 protected:
-    EditorWidget() {
-        widget.resize(400, 200);
-        widget.show();
-        widget.activateWindow();
-        widget.setFocus();
-        QApplication::processEvents();
-    }
+    EditorWidget() { ShowFocused(widget, QSize(400, 200)); }
 
     TEditor& Editor() { return widget.Editor(); }
     void Commit(const QString& Text) {
@@ -49,7 +44,7 @@ TEST_F(EditorWidget, InputMethodCommitIsTypedOnce) {
 }
 
 TEST_F(EditorWidget, PreeditTextIsDrawnByTheWidgetAndNotTyped) {
-    QInputMethodEvent event(QString::fromUtf8("かな"), {});
+    QInputMethodEvent event(QString::fromUtf8("かな"), {{QInputMethodEvent::Cursor, 0, 1, {}}});
     QApplication::sendEvent(&widget, &event);
     EXPECT_EQ(widget.PreeditText(), QString::fromUtf8("かな"));
     EXPECT_EQ(Editor().Lines().Text(), "");
