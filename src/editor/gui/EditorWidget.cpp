@@ -535,7 +535,7 @@ bool TEditorWidget::ClipboardHasBox() const { return quillon::ClipboardHasBox(*Q
 std::string TEditorWidget::ClipboardText() const {
     int replaced = 0;
     std::string text = quillon::ClipboardText(*QApplication::clipboard(), replaced);
-    ReportReplaced(replaced);
+    ReportReplaced(replaced, tsPasted);
     return text;
 }
 
@@ -576,8 +576,8 @@ void TEditorWidget::SetImePosition(int X, int Y) {
     if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
 }
 
-void TEditorWidget::ReportReplaced(int Count) const {
-    if (Count > 0 && OnCharactersReplaced) OnCharactersReplaced(Count);
+void TEditorWidget::ReportReplaced(int Count, TTextSource Source) const {
+    if (Count > 0 && OnCharactersReplaced) OnCharactersReplaced(Count, Source);
 }
 
 // ---- Events
@@ -620,7 +620,7 @@ void TEditorWidget::keyPressEvent(QKeyEvent* Event) {
     }
     int replaced = 0;
     TypeBytes(OutsideTextToCp932(text, replaced));
-    ReportReplaced(replaced);
+    ReportReplaced(replaced, tsTyped);
     Event->accept();
 }
 
@@ -651,7 +651,7 @@ void TEditorWidget::CommitText(const QString& Text) {
     FCommitted = true;
     int replaced = 0;
     FComposition = OutsideTextToCp932(Text, replaced);
-    ReportReplaced(replaced);
+    ReportReplaced(replaced, tsTyped);
     FEditor->Perform(WM_IME_COMPOSITION, 0, GCS_RESULTSTR);
     // The characters of the result follow as typed bytes; the editor's skip count swallows them
     // when it typed the result itself.
@@ -928,7 +928,7 @@ void TEditorWidget::dropEvent(QDropEvent* Event) {
     DragData(*Event);
     FDragRepeat.stop();
     FDropTarget->Drop(keys, point, effect);
-    if (FDropData) ReportReplaced(FDropData->Replaced());
+    if (FDropData) ReportReplaced(FDropData->Replaced(), tsDropped);
     FDropData.reset();
     AnswerDrag(*Event, effect);
 }

@@ -79,9 +79,11 @@ public:
     TColor Color() const { return FColor; }
     void SetColor(TColor Value);
 
-    // Characters from outside (clipboard, input method) that CP932 does not have were replaced by
-    // "?"; Count tells how many. Fires only when assigned.
-    std::function<void(int Count)> OnCharactersReplaced;
+    // Where text from outside came in: typed (keys and input-method commits), pasted or dropped.
+    enum TTextSource { tsTyped, tsPasted, tsDropped };
+    // Characters from outside that CP932 does not have were replaced by "?"; Count tells how many,
+    // once per insertion. Fires only when assigned.
+    std::function<void(int Count, TTextSource Source)> OnCharactersReplaced;
     // Fires after each row is painted, with the painter, to draw over the row.
     std::function<void(QPainter& Painter, const TPaintOp& Row)> OnDrawLine;
 
@@ -193,7 +195,7 @@ private:
     void CommitText(const QString& Text);
     // Leaves a composition's text where it was typed (see above).
     void EndComposition();
-    void ReportReplaced(int Count) const;
+    void ReportReplaced(int Count, TTextSource Source) const;
     // The data object of a drag event: the editor's own during its drag, else the MIME data's.
     TDataObject& DragData(const QDropEvent& Event);
     void AnswerDrag(QDropEvent& Event, int Effect);
