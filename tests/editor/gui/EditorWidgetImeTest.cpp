@@ -140,17 +140,20 @@ TEST_F(EditorWidgetIme, TheCaretIsDrawnWhereTheInputMethodPutsItsCursor) {
         {"a😀b", {Cursor(2)}, 2}, // between its two units: before it
         {"a😀b", {Cursor(3)}, 3},
     };
-    for (const auto& [text, attributes, col] : cases) {
-        SCOPED_TRACE(std::string(text) + " " + std::to_string(col));
-        Send(QString::fromUtf8(text), attributes);
-        const QRect expected = col < 0 ? QRect() : CaretAt(0, col);
-        EXPECT_EQ(widget.CaretRect(), expected);
-        // The candidates open at the cursor.
-        if (col >= 0) {
-            EXPECT_EQ(widget.inputMethodQuery(Qt::ImCursorRectangle).toRect(),
-                      expected.translated(widget.viewport()->pos()));
+    // A brief caret lies low in its row; the composition starts at the row's top all the same.
+    for (const TEditorCaretStyle style : {csDefault, csBrief})
+        for (const auto& [text, attributes, col] : cases) {
+            SCOPED_TRACE(std::string(text) + " " + std::to_string(col) + " " + std::to_string(style));
+            Editor().Caret().SetStyle(style);
+            Send(QString::fromUtf8(text), attributes);
+            const QRect expected = col < 0 ? QRect() : CaretAt(0, col);
+            EXPECT_EQ(widget.CaretRect(), expected);
+            // The candidates open at the cursor.
+            if (col >= 0) {
+                EXPECT_EQ(widget.inputMethodQuery(Qt::ImCursorRectangle).toRect(),
+                          expected.translated(widget.viewport()->pos()));
+            }
         }
-    }
     EXPECT_EQ(Editor().Lines().Text(), "xy");
 }
 
