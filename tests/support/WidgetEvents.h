@@ -6,6 +6,15 @@
 
 namespace quillon {
 
+// Widget shown at Size with the focus, its first events handled.
+inline void ShowFocused(QWidget& Widget, QSize Size) {
+    Widget.resize(Size);
+    Widget.show();
+    Widget.activateWindow();
+    Widget.setFocus();
+    QApplication::processEvents();
+}
+
 // A left double click at P: press, release, press, double click, release.
 inline void DoubleClick(QWidget* Target, QPoint P) {
     const QEvent::Type types[] = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,

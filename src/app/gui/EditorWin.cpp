@@ -68,6 +68,9 @@ TfrmEditWindow::TfrmEditWindow(TQuillonRootWin& Root)
     editor.OnDropFiles = [this](TEditor&, const std::vector<std::string>& Files, int, TPoint) {
         OpenDroppedFiles(Files);
     };
+    FEditorWidget->OnCharactersReplaced = [this](int Count, TEditorWidget::TTextSource Source) {
+        CharactersReplaced(Count, Source == TEditorWidget::tsTyped);
+    };
     FKeyMacro->SetControl(&editor);
     FKeyMacro->SetShowDialog(false);
     FKeyMacro->OnChange = [this](TPersistent*) { KeyMacroChange(); };
@@ -465,5 +468,13 @@ void TfrmEditWindow::ReplaceLine(int row, const std::string& text) {
 }
 
 void TfrmEditWindow::SetEditorEnabled(bool enabled) { FEditorWidget->setEnabled(enabled); }
+
+void TfrmEditWindow::CharactersReplaced(int Count, bool Typed) {
+    const std::string text = "CP932 にない " + std::to_string(Count) + " 文字を \"?\" に置き換えました。";
+    if (Typed)
+        SetPanelText(3, QStr(text));
+    else
+        Messages().Show(text, "文字の置き換え", TMsgIcon::Warning, TMsgButtons::OK);
+}
 
 } // namespace quillon

@@ -267,6 +267,9 @@ private:
     void ReplaceAll(const TSearchRequest& Request);
     void ActionConvert(int Conversion);
     void EditorChange();
+    // Characters from outside that CP932 lacks became "?": typed ones are told in the status bar,
+    // where they do not interrupt typing; pasted or dropped ones in a message box.
+    void CharactersReplaced(int Count, bool Typed);
 
     TQuillonRootWin& FRoot;
     TEditorWidget* FEditorWidget;

@@ -362,23 +362,71 @@ void TEditorWidget::PaintGutters(QPainter& Painter, const TRect& Area, int First
     }
 }
 
+QRect TEditorWidget::CaretRect() const {
+    if (FPreedit.Empty()) return FCaretRect;
+    return FPreedit.CursorVisible() ? PreeditCursorRect() : QRect();
+}
+
+// A bar before the character at the cursor, as the composition window draws it.
+QRect TEditorWidget::PreeditCursorRect() const {
+    return QRect(FPreedit.CursorPoint(PreeditArea()), QSize(2, FEditor->FontHeight()));
+}
+
 void TEditorWidget::PaintCaret(QPainter& Painter) {
-    if (!CaretVisible() || !FBlinkOn || FCaretRect.isEmpty()) return;
+    const QRect caret = CaretRect();
+    if (!CaretVisible() || !FBlinkOn || caret.isEmpty()) return;
     Painter.save();
     Painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    Painter.fillRect(FCaretRect, Qt::white);
+    Painter.fillRect(caret, Qt::white);
     Painter.restore();
 }
 
+TPreeditArea TEditorWidget::PreeditArea() const {
+    const TEditor& e = *FEditor;
+    // A brief caret's point lies low in its row.
+    const int rowTop = e.TextTop() + (FImePos.y() - e.TextTop()) / e.RowHeight() * e.RowHeight();
+    return {QPoint(FImePos.x(), rowTop), e.TextLeft(), ClientWidth(), ClientHeight(), e.CharWidth(), e.RowHeight()};
+}
+
+namespace {
+
+// The line style of an underline style; Qt::NoPen for none.
+Qt::PenStyle UnderlinePen(const QTextCharFormat& Format) {
+    switch (Format.underlineStyle()) {
+    case QTextCharFormat::NoUnderline: return Format.fontUnderline() ? Qt::SolidLine : Qt::NoPen;
+    case QTextCharFormat::DashUnderline: return Qt::DashLine;
+    case QTextCharFormat::DotLine: return Qt::DotLine;
+    case QTextCharFormat::DashDotLine: return Qt::DashDotLine;
+    case QTextCharFormat::DashDotDotLine: return Qt::DashDotDotLine;
+    default: return Qt::SolidLine;
+    }
+}
+
+// The format's brush colour, or Default where it sets none.
+QColor BrushColor(const QBrush& Brush, const QColor& Default) {
+    return Brush.style() == Qt::NoBrush ? Default : Brush.color();
+}
+
+} // namespace
+
+// Each run on the editor's colours where its format sets none, over the text below it.
 void TEditorWidget::PaintPreedit(QPainter& Painter) {
-    if (FPreedit.isEmpty()) return;
-    int replaced = 0;
-    const std::string bytes = OutsideTextToCp932(FPreedit, replaced);
-    const int cw = FEditor->CharWidth();
-    const QRect box(FImePos.x(), FImePos.y(), static_cast<int>(bytes.size()) * cw, FEditor->FontHeight());
-    Painter.fillRect(box, QColorOf(FColor));
-    Painter.setPen(QColorOf(FFontColor));
-    FFont->DrawText(Painter, box.left(), box.top(), bytes, cw, StyleBit(fsUnderline));
+    if (FPreedit.Empty()) return;
+    const int cw = FEditor->CharWidth(), height = FEditor->FontHeight();
+    const int underline = FFont->Ascent() + 1;
+    for (const TPreeditPiece& piece : FPreedit.Layout(PreeditArea())) {
+        const QTextCharFormat& format = piece.Format;
+        const QRect box(piece.Pos, QSize(static_cast<int>(piece.Bytes.size()) * cw, height));
+        Painter.fillRect(box, BrushColor(format.background(), QColorOf(FColor)));
+        const QColor ink = BrushColor(format.foreground(), QColorOf(FFontColor));
+        Painter.setPen(ink);
+        FFont->DrawText(Painter, box.left(), box.top(), piece.Bytes, cw,
+                        format.fontWeight() >= QFont::Bold ? StyleBit(fsBold) : 0);
+        if (const Qt::PenStyle pen = UnderlinePen(format); pen != Qt::NoPen) {
+            Painter.setPen(QPen(format.underlineColor().isValid() ? format.underlineColor() : ink, 1, pen));
+            Painter.drawLine(box.left(), box.top() + underline, box.right(), box.top() + underline);
+        }
+    }
 }
 
 // ---- TEditorHost
@@ -410,7 +458,8 @@ void TEditorWidget::UpdateWindow() {}
 void TEditorWidget::ScrollWindow(int DX, int DY, const TRect& Rect) { viewport()->scroll(DX, DY, ToQRect(Rect)); }
 
 void TEditorWidget::InvalidateCaret() {
-    if (!FCaretRect.isEmpty()) viewport()->update(FCaretRect);
+    const QRect caret = CaretRect();
+    if (!caret.isEmpty()) viewport()->update(caret);
 }
 
 void TEditorWidget::CreateCaret(int Width, int Height) {
@@ -486,7 +535,7 @@ bool TEditorWidget::ClipboardHasBox() const { return quillon::ClipboardHasBox(*Q
 std::string TEditorWidget::ClipboardText() const {
     int replaced = 0;
     std::string text = quillon::ClipboardText(*QApplication::clipboard(), replaced);
-    ReportReplaced(replaced);
+    ReportReplaced(replaced, tsPasted);
     return text;
 }
 
@@ -523,12 +572,12 @@ std::string TEditorWidget::CompositionResult() { return FComposition; }
 
 void TEditorWidget::SetImePosition(int X, int Y) {
     FImePos = QPoint(X, Y);
-    if (!FPreedit.isEmpty()) viewport()->update();
+    if (!FPreedit.Empty()) viewport()->update();
     if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
 }
 
-void TEditorWidget::ReportReplaced(int Count) const {
-    if (Count > 0 && OnCharactersReplaced) OnCharactersReplaced(Count);
+void TEditorWidget::ReportReplaced(int Count, TTextSource Source) const {
+    if (Count > 0 && OnCharactersReplaced) OnCharactersReplaced(Count, Source);
 }
 
 // ---- Events
@@ -549,6 +598,7 @@ void TEditorWidget::TypeBytes(const std::string& Bytes) {
 }
 
 void TEditorWidget::keyPressEvent(QKeyEvent* Event) {
+    FLateCommit.clear();
     FModifiers = Event->modifiers();
     FKeyRepeat = Event->isAutoRepeat();
     const int key = Event->key();
@@ -570,7 +620,7 @@ void TEditorWidget::keyPressEvent(QKeyEvent* Event) {
     }
     int replaced = 0;
     TypeBytes(OutsideTextToCp932(text, replaced));
-    ReportReplaced(replaced);
+    ReportReplaced(replaced, tsTyped);
     Event->accept();
 }
 
@@ -582,28 +632,56 @@ void TEditorWidget::keyReleaseEvent(QKeyEvent* Event) {
 }
 
 void TEditorWidget::inputMethodEvent(QInputMethodEvent* Event) {
-    if (FPreedit != Event->preeditString()) {
-        FPreedit = Event->preeditString();
-        viewport()->update();
+    // The attributes change without the text when the conversion moves to another clause.
+    FPreedit.Set(*Event);
+    viewport()->update();
+    if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+    QString commit = Event->commitString();
+    if (!FLateCommit.isEmpty() && (!commit.isEmpty() || !FPreedit.Empty())) {
+        // The input method's first word after EndComposition: the same text committed again is
+        // the commit of its reset.
+        if (commit == FLateCommit) commit.clear();
+        FLateCommit.clear();
     }
-    if (Event->commitString().isEmpty()) return;
+    if (!commit.isEmpty()) CommitText(commit);
+    Event->accept();
+}
+
+void TEditorWidget::CommitText(const QString& Text) {
+    FCommitted = true;
     int replaced = 0;
-    FComposition = OutsideTextToCp932(Event->commitString(), replaced);
-    ReportReplaced(replaced);
+    FComposition = OutsideTextToCp932(Text, replaced);
+    ReportReplaced(replaced, tsTyped);
     FEditor->Perform(WM_IME_COMPOSITION, 0, GCS_RESULTSTR);
     // The characters of the result follow as typed bytes; the editor's skip count swallows them
     // when it typed the result itself.
     const std::string bytes = std::move(FComposition);
     FComposition.clear();
     TypeBytes(bytes);
-    Event->accept();
+}
+
+void TEditorWidget::ResetInputMethod() { QGuiApplication::inputMethod()->reset(); }
+
+void TEditorWidget::EndComposition() {
+    if (FPreedit.Empty()) return;
+    const QString shown = FPreedit.Text();
+    FCommitted = false;
+    ResetInputMethod();
+    if (FCommitted) return;
+    FPreedit.Clear();
+    viewport()->update();
+    CommitText(shown);
+    FLateCommit = shown;
 }
 
 QVariant TEditorWidget::inputMethodQuery(Qt::InputMethodQuery Query) const {
     switch (Query) {
     case Qt::ImCursorRectangle:
     case Qt::ImAnchorRectangle: {
-        const QRect caret(FImePos, QSize(std::max(2, FCaretRect.width()), FEditor->FontHeight()));
+        // In a composition the candidates follow its cursor, as they do in a line edit.
+        const QRect caret = FPreedit.Empty()
+                                ? QRect(FImePos, QSize(std::max(2, FCaretRect.width()), FEditor->FontHeight()))
+                                : PreeditCursorRect();
         return caret.translated(viewport()->pos());
     }
     case Qt::ImFont: return FFont->Font();
@@ -629,10 +707,9 @@ void TEditorWidget::Mouse(TMessage Msg, QMouseEvent* Event) {
 
 void TEditorWidget::mousePressEvent(QMouseEvent* Event) {
     setFocus(Qt::MouseFocusReason);
-    if (Event->button() == Qt::LeftButton)
-        Mouse(WM_LBUTTONDOWN, Event);
-    else
-        QAbstractScrollArea::mousePressEvent(Event);
+    if (Event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(Event);
+    EndComposition();
+    Mouse(WM_LBUTTONDOWN, Event);
 }
 
 void TEditorWidget::mouseDoubleClickEvent(QMouseEvent* Event) {
@@ -851,7 +928,7 @@ void TEditorWidget::dropEvent(QDropEvent* Event) {
     DragData(*Event);
     FDragRepeat.stop();
     FDropTarget->Drop(keys, point, effect);
-    if (FDropData) ReportReplaced(FDropData->Replaced());
+    if (FDropData) ReportReplaced(FDropData->Replaced(), tsDropped);
     FDropData.reset();
     AnswerDrag(*Event, effect);
 }

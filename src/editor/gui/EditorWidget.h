@@ -13,7 +13,11 @@
 // converted to CP932 and delivered as WM_CHAR bytes, a double-byte character as its lead byte whose
 // trail byte the editor takes from the queue. Input-method commits arrive as composition results,
 // followed by their bytes as characters, which the editor's skip count swallows, so each commit is
-// typed once; the pre-edit text is drawn by the widget at the caret.
+// typed once. The pre-edit text is drawn by the widget at the caret in the input method's formats,
+// with the caret where the input method puts its cursor (see TPreedit). A mouse press during a
+// composition first leaves the composition's text where it was typed: the input method is reset,
+// and unless it commits the text at once the widget commits what it showed itself; an input method
+// that commits after its reset, later through the event loop, has that same commit dropped.
 //
 // The caret is our own: a block in the shape the editor asks for, drawn inverted over the text and
 // blinking while the widget has the focus.
@@ -31,6 +35,7 @@
 #include "EditorPropSet.h"
 #include "EditorRenderer.h"
 #include "OleDndEditor.h"
+#include "Preedit.h"
 
 #include <QAbstractScrollArea>
 #include <QRegion>
@@ -74,9 +79,11 @@ public:
     TColor Color() const { return FColor; }
     void SetColor(TColor Value);
 
-    // Characters from outside (clipboard, input method) that CP932 does not have were replaced by
-    // "?"; Count tells how many. Fires only when assigned.
-    std::function<void(int Count)> OnCharactersReplaced;
+    // Where text from outside came in: typed (keys and input-method commits), pasted or dropped.
+    enum TTextSource { tsTyped, tsPasted, tsDropped };
+    // Characters from outside that CP932 does not have were replaced by "?"; Count tells how many,
+    // once per insertion. Fires only when assigned.
+    std::function<void(int Count, TTextSource Source)> OnCharactersReplaced;
     // Fires after each row is painted, with the painter, to draw over the row.
     std::function<void(QPainter& Painter, const TPaintOp& Row)> OnDrawLine;
 
@@ -89,12 +96,13 @@ public:
 
     // The whole client area rendered as it would be painted (for tests and screenshots).
     QImage Render();
-    // The caret's rectangle in client coordinates (empty while there is none).
-    QRect CaretRect() const { return FCaretRect; }
+    // The caret's rectangle in client coordinates as it is drawn (empty while there is none): during
+    // a composition where the input method puts its cursor, empty while the input method hides it.
+    QRect CaretRect() const;
     bool CaretVisible() const { return FCaretShown && FCaretCreated; }
     // Whether a drag resting over the widget is being reported again (see DragRepeatInterval).
     bool DragRepeating() const { return FDragRepeat.isActive(); }
-    const QString& PreeditText() const { return FPreedit; }
+    const QString& PreeditText() const { return FPreedit.Text(); }
 
     QVariant inputMethodQuery(Qt::InputMethodQuery Query) const override;
 
@@ -138,6 +146,8 @@ public:
 protected:
     // Runs a drag until it is dropped or cancelled: QDrag::exec (tests deliver the drag's events).
     virtual Qt::DropAction ExecDrag(QDrag& Drag, Qt::DropActions Actions);
+    // Ends the input method's composition: QInputMethod::reset (tests play an input method's part).
+    virtual void ResetInputMethod();
     void dragEnterEvent(QDragEnterEvent* Event) override;
     void dragMoveEvent(QDragMoveEvent* Event) override;
     void dragLeaveEvent(QDragLeaveEvent* Event) override;
@@ -164,6 +174,10 @@ private:
     void PaintGutters(QPainter& Painter, const TRect& Area, int FirstRow, int LastRow);
     void PaintCaret(QPainter& Painter);
     void PaintPreedit(QPainter& Painter);
+    // Where the composition is laid out: from the top of the caret's row.
+    TPreeditArea PreeditArea() const;
+    // Where the composition's cursor stands, shown or not.
+    QRect PreeditCursorRect() const;
     TPaintGeometry Geometry() const;
     TPaintLook Look() const;
     TPaintMarks Marks() const;
@@ -177,7 +191,11 @@ private:
     TWParam MouseKeys(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers) const;
     void Mouse(TMessage Msg, QMouseEvent* Event);
     void InvalidateCaret();
-    void ReportReplaced(int Count) const;
+    // Types an input-method commit as its composition result.
+    void CommitText(const QString& Text);
+    // Leaves a composition's text where it was typed (see above).
+    void EndComposition();
+    void ReportReplaced(int Count, TTextSource Source) const;
     // The data object of a drag event: the editor's own during its drag, else the MIME data's.
     TDataObject& DragData(const QDropEvent& Event);
     void AnswerDrag(QDropEvent& Event, int Effect);
@@ -201,8 +219,10 @@ private:
 
     std::deque<unsigned char> FChars; // typed bytes not delivered yet
     std::string FComposition;         // the composition result being delivered
-    QString FPreedit;                 // pre-edit text of the input method
-    QPoint FImePos;
+    TPreedit FPreedit;                // the input method's composition
+    QPoint FImePos;                   // the caret's point as the editor gave it for the input method
+    bool FCommitted = false;          // a commit was typed since EndComposition reset the input method
+    QString FLateCommit;              // the text EndComposition committed itself, till the next composition
 
     Qt::KeyboardModifiers FModifiers; // as the last event told
     Qt::MouseButtons FButtons;

@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -35,6 +36,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -501,6 +503,34 @@ TEST_F(EditorWinTest, TheHintOfTheActionUnderTheMouseGoesToTheLastPanel) {
     EXPECT_EQ(panels[0]->width(), 50);
     EXPECT_EQ(panels[1]->width(), 80);
     EXPECT_EQ(panels[2]->width(), 80);
+}
+
+// Characters that CP932 lacks become "?", told once per insertion with their count: typed ones in
+// the status bar, without interrupting the typing; pasted and dropped ones in a message box.
+TEST_F(EditorWinTest, CharactersCp932LacksAreToldOncePerInsertion) {
+    TfrmEditWindow& window = Open(lkText, {""});
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("♡あ😀"));
+    QApplication::sendEvent(&window.EditorWidget(), &commit);
+    EXPECT_EQ(window.PanelText(3), QString::fromUtf8("CP932 にない 2 文字を \"?\" に置き換えました。"));
+    EXPECT_TRUE(messages.Shown.empty());
+    QApplication::clipboard()->setText(QString::fromUtf8("♡x"));
+    window.ActionPaste->trigger();
+    QMimeData data;
+    data.setText(QString::fromUtf8("😀😀😀"));
+    QWidget* target = window.EditorWidget().viewport();
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+    ASSERT_EQ(messages.Shown.size(), 2u);
+    EXPECT_EQ(messages.Shown[0].Text, "CP932 にない 1 文字を \"?\" に置き換えました。");
+    EXPECT_EQ(messages.Shown[1].Text, "CP932 にない 3 文字を \"?\" に置き換えました。");
+    EXPECT_EQ(messages.Shown[1].Icon, TMsgIcon::Warning);
+    const std::string text = window.Editor().Lines().Text();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '?'), 6);
 }
 
 TEST_F(EditorWinTest, BookmarksAreSetRemovedAndJumpedToFromBothMenusAndKeys) {

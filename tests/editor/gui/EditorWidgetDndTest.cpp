@@ -2,6 +2,7 @@
 
 #include "Cp932.h"
 #include "EditorClipboard.h"
+#include "WidgetEvents.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -30,12 +31,12 @@ protected:
 class EditorWidgetDnd : public ::testing::Test {
 protected:
     EditorWidgetDnd() {
-        widget.resize(400, 200);
-        widget.show();
-        widget.activateWindow();
-        widget.setFocus();
-        QApplication::processEvents();
-        widget.OnCharactersReplaced = [this](int Count) { replaced += Count; };
+        ShowFocused(widget, QSize(400, 200));
+        widget.OnCharactersReplaced = [this](int Count, TEditorWidget::TTextSource Source) {
+            replaced += Count;
+            ++reports;
+            EXPECT_EQ(Source, TEditorWidget::tsDropped);
+        };
     }
 
     TOleDndEditor& Editor() { return dynamic_cast<TOleDndEditor&>(widget.Editor()); }
@@ -80,7 +81,7 @@ protected:
 
     TDragWidget widget;
     Qt::DropAction action = Qt::IgnoreAction;
-    int replaced = 0;
+    int replaced = 0, reports = 0; // characters replaced in drops, reports of them
 };
 
 TEST_F(EditorWidgetDnd, ForeignTextIsInsertedAtTheDropPositionAsOneUndoStep) {
@@ -116,6 +117,7 @@ TEST_F(EditorWidgetDnd, Cp932BytesAreTakenAsTheyAreAndOtherTextIsConverted) {
     ASSERT_TRUE(DragIn(foreign, At(0, 0)));
     EXPECT_EQ(Text(), "a??" + bytes);
     EXPECT_EQ(replaced, 2);
+    EXPECT_EQ(reports, 1);
 }
 
 TEST_F(EditorWidgetDnd, DroppedFilesAreReportedBeforeTextAndNeverTyped) {

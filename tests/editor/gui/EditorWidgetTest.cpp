@@ -5,6 +5,7 @@
 #include "EditorPopupMenu.h"
 #include "KeyMacro.h"
 #include "StreamUtils.h"
+#include "WidgetEvents.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,13 +21,7 @@ namespace {
 
 class EditorWidget : public ::testing::Test {
 protected:
-    EditorWidget() {
-        widget.resize(400, 200);
-        widget.show();
-        widget.activateWindow();
-        widget.setFocus();
-        QApplication::processEvents();
-    }
+    EditorWidget() { ShowFocused(widget, QSize(400, 200)); }
 
     TEditor& Editor() { return widget.Editor(); }
     void Commit(const QString& Text) {
@@ -49,7 +44,7 @@ TEST_F(EditorWidget, InputMethodCommitIsTypedOnce) {
 }
 
 TEST_F(EditorWidget, PreeditTextIsDrawnByTheWidgetAndNotTyped) {
-    QInputMethodEvent event(QString::fromUtf8("かな"), {});
+    QInputMethodEvent event(QString::fromUtf8("かな"), {{QInputMethodEvent::Cursor, 0, 1, {}}});
     QApplication::sendEvent(&widget, &event);
     EXPECT_EQ(widget.PreeditText(), QString::fromUtf8("かな"));
     EXPECT_EQ(Editor().Lines().Text(), "");
@@ -60,16 +55,21 @@ TEST_F(EditorWidget, PreeditTextIsDrawnByTheWidgetAndNotTyped) {
     EXPECT_EQ(rect.topLeft(), QPoint(x, y) + widget.viewport()->pos());
 }
 
-TEST_F(EditorWidget, CharactersOutsideCp932BecomeQuestionMarksAndAreReported) {
-    int reported = 0;
-    widget.OnCharactersReplaced = [&](int count) { reported += count; };
+TEST_F(EditorWidget, CharactersOutsideCp932BecomeQuestionMarksAndAreReportedOncePerInsertion) {
+    std::vector<std::pair<int, TEditorWidget::TTextSource>> reports;
+    widget.OnCharactersReplaced = [&](int Count, TEditorWidget::TTextSource Source) {
+        reports.emplace_back(Count, Source);
+    };
     Commit(QString::fromUtf8("a😀ü"));
     EXPECT_EQ(Editor().Lines().Text(), "a??");
-    EXPECT_EQ(reported, 2);
     // Typed keys and pasted text from other programs go the same way.
-    QApplication::clipboard()->setText(QString::fromUtf8("€"));
+    QTest::sendKeyEvent(QTest::Click, &widget, Qt::Key_unknown, QString::fromUtf8("♡"), Qt::NoModifier);
+    QApplication::clipboard()->setText(QString::fromUtf8("€x😀"));
     Editor().Perform(WM_PASTE);
-    EXPECT_EQ(reported, 3);
+    Commit(QString::fromUtf8("あ"));
+    const std::vector<std::pair<int, TEditorWidget::TTextSource>> expected = {
+        {2, TEditorWidget::tsTyped}, {1, TEditorWidget::tsTyped}, {2, TEditorWidget::tsPasted}};
+    EXPECT_EQ(reports, expected);
 }
 
 TEST_F(EditorWidget, TypedKeysBecomeCharactersAndNavigationKeys) {
