@@ -15,6 +15,7 @@
 // separates fields for the colourer (as in every list) and is field text for the reader, which
 // separates fields by blanks only; lines with one before their comment are left out.
 #include "Cp932.h"
+#include "FileLines.h"
 #include "MotionColourer.h"
 #include "MotionTestLines.h"
 #include "motions.h"
@@ -22,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -30,6 +30,7 @@
 #include <vector>
 
 using namespace quillon;
+using quillon::test::FileLines;
 
 namespace {
 
@@ -108,16 +109,6 @@ std::string Parting(const TCut& colourer, const TCut& reader) {
     const std::optional<std::size_t> expected =
         fields < reader.Fields.size() ? reader.Fields[fields].first : reader.Stop;
     return colourer.Stop == expected ? "" : "the colourer stops inside field " + std::to_string(fields);
-}
-
-std::vector<std::string> FileLines(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 // Double-byte characters in CP932 whose trail bytes are a high byte, "[", "|" and "O".
