@@ -382,7 +382,7 @@ protected:
     // Line wrapped at Cuts is painted as Line unwrapped, byte for byte.
     void ExpectPaintedAsUnwrapped(const std::string& Line, const std::vector<std::size_t>& Cuts) {
         std::string cuts;
-        for (std::size_t cut : Cuts) cuts += " " + std::to_string(cut);
+        for (std::size_t cut : Cuts) (cuts += ' ') += std::to_string(cut);
         EXPECT_EQ(Backgrounds(Line, Cuts), Backgrounds(Line, {})) << Line << " cut at" << cuts;
     }
 };
