@@ -83,9 +83,14 @@ void WriteLines(const TLineSource& source, TSplit split, size_t count, const std
     }
 }
 
-// Cuts trailing "0" from a flag while it is longer than minWidth.
+// Cuts trailing "0" from a flag while it is longer than minWidth, and the blanks that this bares (a
+// flag ends at a blank only, so a tab may stand inside it): what is written reads back as it is.
 void CutZeros(std::string& flag, size_t minWidth) {
-    while (flag.size() > minWidth && flag.back() == '0') flag.pop_back();
+    for (size_t size = 0; size != flag.size();) {
+        size = flag.size();
+        while (flag.size() > minWidth && flag.back() == '0') flag.pop_back();
+        if (flag.size() != size) flag = TrimZenkaku(flag);
+    }
 }
 
 // ---- Motion lists

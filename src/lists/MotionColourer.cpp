@@ -96,13 +96,18 @@ bool IsVNone(const char* p) {
 bool VValueFollows(const char* p) { return IsDigit(Byte(p)) || (IsSign(Byte(p)) && IsDigit(Byte(p + 1))); }
 
 // The whole "/"-separated V list; the first item starts with a sign or a digit, every later one as
-// VValueFollows says, so a list that ends in "/" is refused.
+// VValueFollows says. Where no value follows a "/", the list ends after it and the next field starts
+// right behind it, as the reader cuts it ("1/-" is V "1/" and Vx "-"); a list that ends in "/" before
+// a blank or the end of the row is refused.
 bool ScanVList(const char*& p) {
     const char* q = p;
     if (!ScanSignedNumber(q)) return false;
     while (*q == '/') {
         ++q;
-        if (!VValueFollows(q)) return false;
+        if (!VValueFollows(q)) {
+            if (FieldEnds(q)) return false;
+            break;
+        }
         ScanSignedNumber(q);
     }
     p = q;

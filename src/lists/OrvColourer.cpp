@@ -89,8 +89,4 @@ TColourerColor* TOrvColourerParser::TokenColor() {
 
 void TOrvColourerParser::ScanField() { FTokenKind = FTraits.Scan(FRunPtr, FFieldIndex, FParseValue, FParseMode); }
 
-void TOrvColourerParser::SkipSpaces() {
-    if (FContinuedToken == 0) TColourerParser::SkipSpaces();
-}
-
 } // namespace quillon

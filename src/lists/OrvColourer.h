@@ -117,11 +117,6 @@ public:
     void NewData(const char* Text, const TRowAttributeData& Data) override;
     TColourerColor* TokenColor() override;
 
-protected:
-    // A token that continues from the row before starts at the row's first byte: blanks there are
-    // part of it (an error or an item keeps its colour over them, and Remain counts them).
-    void SkipSpaces() override;
-
 private:
     // Scans the field token at FRunPtr, which every byte of 33 or more starts: sets FTokenKind, moves
     // FRunPtr, FFieldIndex and FParseValue on.

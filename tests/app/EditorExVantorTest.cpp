@@ -1,5 +1,6 @@
 #include "EditorExVantor.h"
 #include "EditorTestHost.h"
+#include "ItemSearch.h"
 #include "MotionColourer.h"
 #include "MotionTestLines.h"
 
@@ -165,6 +166,41 @@ protected:
 TEST_F(MotionDoubleClick, WholeListIsSelectedWithTheFlag) {
     DoubleClick();
     EXPECT_EQ(E.SelText(), "1/2/3");
+}
+
+// The token queries of double clicks and hints, in the simple scan, on lines whose V list the reader
+// ends after a "/" before a sign ("1/-": V "1/", Vx "-") or reads whole ("1/2"): at every byte of a
+// field the reader cuts, that field, with the kind the item search gives its choice.
+class MotionTokenQueries : public EditorExVantor {
+protected:
+    void SetUp() override {
+        EditorExVantor::SetUp();
+        Colourer.SetParseMode(pmSimple);
+        E.SetColourer(&Colourer);
+    }
+    void TearDown() override { E.SetColourer(nullptr); }
+
+    TMotionColourer Colourer{nullptr};
+};
+
+TEST_F(MotionTokenQueries, FindEveryFieldWhereTheReaderCutsIt) {
+    using testlines::LoneSignVItemLine;
+    for (const std::string& line :
+         {testlines::kLoneSignVItemLine, LoneSignVItemLine("1/+"), LoneSignVItemLine("1/2 -")}) {
+        E.Lines().SetText(line);
+        const std::vector<testlines::TReaderField> fields = testlines::ReaderFields(line);
+        ASSERT_EQ(fields.size(), static_cast<std::size_t>(kItemTokenChoiceCount)) << line;
+        for (int k = 0; k < kItemTokenChoiceCount; ++k) {
+            const testlines::TReaderField& field = fields[static_cast<std::size_t>(k)];
+            for (std::size_t at = 0; at < field.Text.size(); ++at) {
+                E.SetRowCol(0, static_cast<int>(field.Start + at));
+                std::string token;
+                EXPECT_EQ(E.TokenKindFromCaret(), ItemKindOfChoice(k)) << line << ", field " << k;
+                ASSERT_TRUE(E.TokenFromCaret(token));
+                EXPECT_EQ(token, field.Text) << line << ", field " << k;
+            }
+        }
+    }
 }
 
 // ---- Hints

@@ -2,6 +2,7 @@
 #include "Cp932.h"
 #include "ItemHints.h"
 #include "ListKinds.h"
+#include "ListTokens.h"
 #include "MemorySettingsStore.h"
 #include "MessageBox.h"
 #include "MotionColourer.h"
@@ -122,6 +123,39 @@ TEST_F(ItemSearch, MarksTheWholeFieldWhereItStands) {
     ASSERT_TRUE(FindItemFirst(Lines, 0, Colourer, {"ABC", 7, ioSubString, idDown}, hit));
     EXPECT_EQ(Lines[3].substr(static_cast<std::size_t>(hit.Col)), Utf8ToCp932("立ちABC"));
     EXPECT_EQ(hit.Length, 7);
+}
+
+// A V list that the reader ends after a "/" before a sign ("1/-" is V "1/" and Vx "-"), and one that
+// it reads whole ("1/2"): every field of the line is found where the reader cuts it, as the field of
+// its choice, and the hints see the same field there.
+TEST_F(ItemSearch, EveryFieldOfALineIsFoundAndHintedWhereTheReaderCutsIt) {
+    using testlines::LoneSignVItemLine;
+    for (const std::string& line :
+         {testlines::kLoneSignVItemLine, LoneSignVItemLine("1/+"), LoneSignVItemLine("1/2 -")}) {
+        const std::vector<testlines::TReaderField> fields = testlines::ReaderFields(line);
+        ASSERT_EQ(fields.size(), static_cast<std::size_t>(kItemTokenChoiceCount)) << line;
+        Lines = {line};
+        for (int choice = 0; choice < kItemTokenChoiceCount; ++choice) {
+            const testlines::TReaderField& field = fields[static_cast<std::size_t>(choice)];
+            const int kind = ItemKindOfChoice(choice);
+            SCOPED_TRACE(line + ", field " + field.Text);
+            TItemHit hit;
+            ASSERT_TRUE(FindItemFirst(Lines, 0, Colourer,
+                                      {field.Text, static_cast<std::uint8_t>(kind), ioMatchCase, idDown}, hit));
+            EXPECT_EQ(hit.Col, static_cast<int>(field.Start));
+            EXPECT_EQ(hit.Length, static_cast<int>(field.Text.size()));
+            const TListToken token =
+                FieldTokenAt(Colourer, line, static_cast<int>(field.Start + field.Text.size() - 1));
+            EXPECT_EQ(token.Kind, kind);
+            EXPECT_EQ(token.Text, field.Text);
+            EXPECT_TRUE(HasItemHint(lkMotion, token.Kind));
+        }
+        std::string text;
+        const testlines::TReaderField& rx = fields[mfRx];
+        ASSERT_TRUE(MotionLineHint(FieldTokenAt(Colourer, line, static_cast<int>(rx.Start)).Kind, rx.Text, text));
+        EXPECT_EQ(text, "Rx: 74");
+    }
+    EXPECT_TRUE(Boxes.Shown.empty()) << "nothing was reported not found";
 }
 
 TEST_F(ItemSearch, OnlyFirstReportsANotFoundSearch) {

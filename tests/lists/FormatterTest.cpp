@@ -1,6 +1,7 @@
 #include "Formatter.h"
 
 #include "Cp932.h"
+#include "FileLines.h"
 #include "MotionTestLines.h"
 #include "Strutil.h"
 #include "motions.h"
@@ -374,6 +375,70 @@ TEST(MotionFormatter, FormattedLinesKeepTheirFieldsAndFormattingAgainChangesNoth
 
 namespace {
 
+// Options from a round number: every combination the motion formatter offers in 48 rounds.
+TMotionFormatterOptions EveryMotionOption(int round) {
+    TMotionFormatterOptions options;
+    options.SetHeaderAlign(round % 2);
+    options.SetCanDockMinus(round / 2 % 2);
+    options.SetFlagMethod(round / 4 % 3);
+    options.SetFlagAlign(round / 12 % 2);
+    options.SetAddSemiColon(round / 24 % 2);
+    return options;
+}
+
+// Line with Insert put into the text of field Field at every place: before it, after its first
+// character, in its middle and after it.
+std::vector<std::string> WithInserted(const std::string& line, int field, const std::string& insert) {
+    std::vector<std::string> fields;
+    SplitMotionLine(line, fields);
+    const std::string text = fields[field];
+    const std::size_t from = std::min(text.find_first_not_of(' '), text.size()), size = text.size() - from;
+    std::vector<std::string> lines;
+    for (std::size_t at : {std::size_t{0}, std::min<std::size_t>(1, size), size / 2, size}) {
+        fields[field] = text.substr(0, from + at) + insert + text.substr(from + at);
+        std::string mutated;
+        for (const std::string& f : fields) mutated += f;
+        if (lines.empty() || lines.back() != mutated) lines.push_back(mutated);
+    }
+    return lines;
+}
+
+} // namespace
+
+// Formatting a formatted list changes nothing, whatever blanks, tabs and full-width spaces stand at
+// either end of a field or inside it (a flag ends at a blank only: "019<TAB>0" with its zero cut must
+// not end in the tab), under every combination of options: the golden list as it is, and each of its
+// data lines with such bytes put into each field in turn.
+TEST(MotionFormatter, FormattingTwiceChangesNothingWithTabsAndBlanksInAnyField) {
+    const std::vector<std::string> golden = test::FileLines(std::filesystem::path(QUILLON_GOLDEN_DIR) / "MOTION.LST");
+    std::vector<std::vector<std::string>> lists = {golden};
+    std::vector<std::string> bases = golden;
+    bases.insert(bases.end(), {testlines::kEmptyVItemLine, testlines::kLoneSignVItemLine, testlines::Motion({}),
+                               testlines::Motion({.Ci = "-12", .Flag = "019000000000", .Comment = ";x"})});
+    for (const std::string& line : bases) {
+        if (TrimmedMotionFields(line).size() != kMotionFieldCount) continue;
+        for (int field = 0; field < kMotionFieldCount; ++field) {
+            std::vector<std::string> list(kMotionTemplate);
+            for (const char* insert : {"\t", " ", "\t ", " \t", "\t0", "\x81\x40", "0\t"})
+                for (std::string& mutated : WithInserted(line, field, insert)) list.push_back(std::move(mutated));
+            lists.push_back(std::move(list));
+        }
+    }
+    ASSERT_GT(lists.size(), 3 * std::size_t{kMotionFieldCount}) << "the golden list has data lines";
+    for (int round = 0; round < 48; ++round) {
+        const TMotionFormatterOptions options = EveryMotionOption(round);
+        for (const std::vector<std::string>& lines : lists) {
+            const std::vector<std::string> once = FormatMotion(lines, options);
+            const std::vector<std::string> twice = FormatMotion(once, options);
+            ASSERT_EQ(twice.size(), once.size());
+            for (std::size_t i = 0; i < once.size(); ++i)
+                ASSERT_EQ(twice[i], once[i]) << "round " << round << ", from: " << lines[i];
+        }
+    }
+}
+
+namespace {
+
 const std::string kCommandTitle = "CmdNum--Command--Cancel--Std-AmnNum--Vx--Comment";
 const std::string kZCommandTitle = "CmdNum--Command--Cancel--Std-AmnNum--Sh-Sp-Dk--Comment";
 
@@ -437,6 +502,8 @@ TEST(CommandFormatter, CancelFlags) {
         {fmPadZeros, true, {"01", "000001", "-"}, {"010000", "000001", "-"}},
         {fmPadZeros, false, {"1", "-"}, {"10000", "-"}},
         {fmKeep, false, {"000100", "-"}, {"000100", "-"}},
+        // A tab inside the field: the zeros cut, the tab they bare goes too, or it would end the field.
+        {fmCutZeros, false, {"0100\t000", "01\t\t00000"}, {"0100", "01\t\t0"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines;
@@ -451,6 +518,7 @@ TEST(CommandFormatter, CancelFlags) {
                 EXPECT_NE(out[i].find("       -"), std::string::npos) << "a lone - is written \"    -\"";
             }
         }
+        EXPECT_EQ(FormatCommands(out, options), out) << "formatting again changes nothing";
     }
 }
 

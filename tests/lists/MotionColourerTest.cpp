@@ -129,7 +129,8 @@ TEST(MotionColourer, VValuesAndSeparators) {
 // After a "/" the V list goes on only with a digit, or a sign and a digit, as the line model reads
 // it; anything else is the Vx field right after the "/". So a list the model cuts is never shown as
 // one: an empty item ("1//2") is an error from where it stands, a lone sign is Vx. The simple scan
-// refuses such a list whole, as it refuses a list that ends in "/" before a blank.
+// cuts the list there too, as one V token up to the "/", and goes on with the same next field; only
+// a list that ends in "/" before a blank it refuses whole.
 TEST(MotionColourer, AVListGoesOnOnlyWhereTheLineModelReadsOn) {
     struct Case {
         const char* value;
@@ -154,10 +155,10 @@ TEST(MotionColourer, AVListGoesOnOnlyWhereTheLineModelReadsOn) {
         const std::size_t end = line.find(value, 2 * mfV) + listLength;
         const TTok expected = c.next.Kind == mtError ? TTok{mtError, line.substr(end)} : c.next;
         EXPECT_EQ(toks[mfV + c.list.size()], expected) << value;
-        if (listLength == value.size())
-            EXPECT_EQ(FieldTokens(mfV, value, pmSimple), (TToks{{mtV, value}})) << value;
-        else
-            ExpectErrorFromValue({mfV, c.value}, pmSimple);
+        const TToks simple = Motion(line, pmSimple);
+        ASSERT_GT(simple.size(), mfV + 1u) << value;
+        EXPECT_EQ(simple[mfV], (TTok{mtV, value.substr(0, listLength)})) << value;
+        EXPECT_EQ(simple[mfV + 1], expected) << value;
     }
 }
 

@@ -9,12 +9,13 @@
 // - where neither stops, the row ends after the same fields in both.
 // The colourer checks values that the reader takes as plain text (an Sp of "x", a De of "C"), so it
 // may stop at a field that the reader goes on to read: never the other way round. So the simple
-// scan, which refuses a V list that the reader ends after a "/" ("1//2", "1/-", "1/" before a
-// blank), stops at the start of the reader's V field. One difference stays, because each grammar
-// is made so on purpose: a control byte such as a tab separates fields for the colourer (as in
-// every list) and is field text for the reader, which separates fields by blanks only; lines with
-// one before their comment are left out.
+// scan, which ends a V list after a "/" where the reader does ("1/-" is V "1/" and Vx "-") but
+// refuses one that ends in "/" before a blank, stops there at the start of the reader's V field.
+// One difference stays, because each grammar is made so on purpose: a control byte such as a tab
+// separates fields for the colourer (as in every list) and is field text for the reader, which
+// separates fields by blanks only; lines with one before their comment are left out.
 #include "Cp932.h"
+#include "FileLines.h"
 #include "MotionColourer.h"
 #include "MotionTestLines.h"
 #include "motions.h"
@@ -22,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -30,6 +30,7 @@
 #include <vector>
 
 using namespace quillon;
+using quillon::test::FileLines;
 
 namespace {
 
@@ -108,16 +109,6 @@ std::string Parting(const TCut& colourer, const TCut& reader) {
     const std::optional<std::size_t> expected =
         fields < reader.Fields.size() ? reader.Fields[fields].first : reader.Stop;
     return colourer.Stop == expected ? "" : "the colourer stops inside field " + std::to_string(fields);
-}
-
-std::vector<std::string> FileLines(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 // Double-byte characters in CP932 whose trail bytes are a high byte, "[", "|" and "O".
@@ -228,9 +219,18 @@ TEST(MotionGrammars, ThePaintingScanCutsLinesAsTheReaderDoes) { ExpectAgreement(
 
 TEST(MotionGrammars, TheSimpleScanCutsLinesAsTheReaderDoes) { ExpectAgreement(pmSimple); }
 
-// The simple scan refuses a V list that the reader ends after a "/": at the start of the V field.
-TEST(MotionGrammars, TheSimpleScanStopsAtAVListEndingInASlash) {
-    for (const char* v : {"1//2", "1/", "9/", "1/-", "9//-3/4"}) {
+// The simple scan ends a V list after a "/" where the reader does when the next field starts right
+// behind it ("1/-" is V "1/" and Vx "-"), and refuses one that ends in "/" before a blank: at the
+// start of the V field.
+TEST(MotionGrammars, TheSimpleScanEndsAVListAfterASlashWhereTheReaderDoes) {
+    for (const char* v : {"1//2", "1/-", "1/+", "1/-/2", "9//-3/4"}) {
+        const std::string line = LineWith(mfV, v);
+        const TCut reader = ReaderCut(line), colourer = ColourerCut(line, pmSimple);
+        EXPECT_EQ(Parting(colourer, reader), "") << v;
+        ASSERT_GT(colourer.Fields.size(), std::size_t{mfV}) << v;
+        EXPECT_EQ(colourer.Fields[mfV], reader.Fields[mfV]) << v;
+    }
+    for (const char* v : {"1/", "9/"}) {
         const std::string line = LineWith(mfV, v);
         const TCut reader = ReaderCut(line), colourer = ColourerCut(line, pmSimple);
         ASSERT_GT(reader.Fields.size(), std::size_t{mfVx}) << v;

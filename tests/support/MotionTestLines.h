@@ -1,6 +1,9 @@
 #pragma once
 // Motion and command lines for tests, built from the fields a test cares about.
+#include "motions.h"
+
 #include <string>
+#include <vector>
 
 namespace quillon::testlines {
 
@@ -26,5 +29,32 @@ inline const std::string kEmptyVItemLine =
     "   2   -  4  -  E-1  >3 1//2 0 0 0 0 9 0 0 0 - 0 ABC0 000000000000 000000000000 000000000000";
 inline const std::string kLoneSignVItemLine =
     "4880 3479 31 +146, 0 >-3 1/- 74 -90 0 0 9 0 0 90 31 -2 0 ABC0 000000000000 000000000000 000000000000";
+
+// The lone-sign line with its V list written otherwise: V "1/" and Vx "+" ("1/+"), or V "1/2" and Vx
+// "-" ("1/2 -"); every other field stays.
+inline std::string LoneSignVItemLine(const std::string& VList) {
+    std::string line = kLoneSignVItemLine;
+    return line.replace(line.find("1/-"), 3, VList);
+}
+
+// A field as the reader (SplitMotionLine) cuts it: its text without the blanks around it, and where
+// that text starts in the line.
+struct TReaderField {
+    std::size_t Start;
+    std::string Text;
+};
+
+inline std::vector<TReaderField> ReaderFields(const std::string& Line) {
+    std::vector<std::string> fields;
+    SplitMotionLine(Line, fields);
+    std::vector<TReaderField> cut;
+    std::size_t at = 0;
+    for (const std::string& field : fields) {
+        const std::size_t first = field.find_first_not_of(' '), last = field.find_last_not_of(' ');
+        if (first != std::string::npos) cut.push_back({at + first, field.substr(first, last + 1 - first)});
+        at += field.size();
+    }
+    return cut;
+}
 
 } // namespace quillon::testlines

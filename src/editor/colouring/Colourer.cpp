@@ -293,6 +293,8 @@ void TColourerParser::NewData(const char* Text, const TRowAttributeData& Data) {
     FBuffer = FNextPtr = FTokenPtr = Text;
     FRunPtr = Text;
     FNoMailBefore = nullptr;
+    FCut = nullptr;
+    FCutPair = false;
     FLastBracketIndex = biNotComputed;
     FRowAttribute = Data.RowAttribute;
     FPrevRowAttribute = Data.PrevRowAttribute;
@@ -322,15 +324,14 @@ int TColourerParser::NextToken() {
 }
 
 void TColourerParser::SkipSpaces() {
+    // What goes on over a wrap (a cut token, the inside of a bracket) goes on from the row's first
+    // byte, blanks and all, as it does in the line unwrapped.
+    if (FContinuedToken != 0 || (FNextPtr == FBuffer && FBracketIndex >= 0 && FPrevRowAttribute == raWrapped)) return;
     while (*FNextPtr != '\0' && static_cast<Byte>(*FNextPtr) <= 32 && *FNextPtr != '\t') ++FNextPtr;
 }
 
 void TColourerParser::ContinuedTokenProc() {
-    if (FRemain < 0) {
-        // The rest of a left bracket that the wrap cut, then the text inside the bracket.
-        for (int i = FRemain; i < 0 && !IsRowEnd(*FRunPtr); ++i) ++FRunPtr;
-        BracketProc();
-    } else if (FRemain > 0) {
+    if (FRemain > 0) {
         FTokenKind = FContinuedToken;
         // The rest of the token lies in this row: never past its end.
         for (int i = 0; i < FRemain && !IsRowEnd(*FRunPtr); ++i) ++FRunPtr;
@@ -339,6 +340,10 @@ void TColourerParser::ContinuedTokenProc() {
             FBracketIndex = biNone;
         }
     } else {
+        // A negative Remain: the bytes that finish what the wrap cut (the rest of a left bracket, the
+        // second quote of a doubled pair) come first, then the kind's method reads on (the inside of
+        // the bracket, the rest of the quoted text).
+        for (int i = FRemain; i < 0 && !IsRowEnd(*FRunPtr); ++i) ++FRunPtr;
         const TProc proc = FTokenMethodTable[FContinuedToken];
         (this->*proc)();
     }
@@ -559,6 +564,7 @@ void TColourerParser::ScanQuoted(char Quote) {
         if (*FRunPtr == Quote) {
             ++FRunPtr;
             if (*FRunPtr != Quote) return;
+            if (FRunPtr == FCut) FCutPair = true;
             ++FRunPtr;
         } else {
             StepChar();

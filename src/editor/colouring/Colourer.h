@@ -287,9 +287,13 @@ protected:
     int FTokenKind = tkEnd;
     const char* FTokenPtr = nullptr;     // start of the current token
     int FRemain = 0;                     // bytes at the row start still belonging to the continued token
-                                         // (negative: to the left bracket of FBracketIndex)
+                                         // (negative: that finish what the wrap cut before the kind's
+                                         // method reads on: a left bracket, a doubled quote)
     const char* FNoMailBefore = nullptr; // end of the run in which IsMail last found no address:
                                          // no later start in that run finds one
+    const char* FCut = nullptr;          // where ScanText's row ends inside its line (null: no cut)
+    bool FCutPair = false;               // ScanQuoted stepped over a doubled quote whose second quote
+                                         // starts the next row (at FCut)
 
 private:
     // The framework's own methods by first byte and by continued kind, built once.

@@ -14,14 +14,15 @@ void TColourerParser::ScanRow(int Index, const TRowStateStore& Strings, TRowAttr
     Data.RowAttribute = Strings.RowAttributeOf(Index);
     const std::string_view row = Strings.RowText(Index);
     const int L = static_cast<int>(row.size());
-    // A token, or a left bracket, that the row before cut, and that covers this whole row: it ends
-    // further down, or here (a left bracket leaves the next row inside its bracket).
+    // A token, or a left bracket or doubled quote, that the row before cut, and that covers this whole
+    // row: it ends further down, or here (a left bracket leaves the next row inside its bracket, a
+    // doubled quote inside its quoted text).
     if (Data.Remain < 0 && -Data.Remain >= L) {
         Data.Remain += L;
-        if (Data.Remain == 0 || Data.RowAttribute != raWrapped) {
+        if (Data.RowAttribute != raWrapped)
+            Data.ContinuedToken = Data.Remain = 0;
+        else if (Data.Remain == 0 && Data.ContinuedToken == tkBracket)
             Data.ContinuedToken = 0;
-            Data.Remain = 0;
-        }
         return;
     }
     if (Data.Remain > 0 && Data.Remain >= L && Data.ContinuedToken != tkBracket) {
@@ -68,6 +69,7 @@ bool TColourerParser::ScanText(const char* Text, int L, TRowAttributeData& Data,
     int B = Data.BracketIndex, F = Data.FieldIndex, P = Data.ParseValue, K = tkEnd;
     bool opens = false; // the latest token starts with its left bracket
     NewData(Text, Data);
+    FCut = Text + L;
     // A row that starts a line may start its parser afresh (a list's first field), tokens or none.
     Data.FieldIndex = FFieldIndex;
     Data.ParseValue = FParseValue;
@@ -123,7 +125,12 @@ bool TColourerParser::ScanText(const char* Text, int L, TRowAttributeData& Data,
     }
     CheckReserveWord(K);
     Data.ContinuedToken = K;
-    if (GetQuotedTokenKinds().test(static_cast<std::size_t>(K))) return true; // re-scanned by its method
+    if (GetQuotedTokenKinds().test(static_cast<std::size_t>(K))) {
+        // Re-scanned by its method; a doubled quote that the wrap cuts is finished first, or its
+        // second quote would close the text.
+        if (FCutPair) Data.Remain = -1;
+        return true;
+    }
     // The parse saw the rest of the logical line, so the token's end is known exactly.
     Data.Remain = E - L;
     return true;

@@ -18,9 +18,12 @@
 // unwrapped: a row then colours alike at every wrap width. Remain tells the next row how many of
 // its first bytes finish the cut token, however many rows that token covers, while a quoted or
 // comment kind is re-scanned by its own method from ContinuedToken. A bracket (kind tkBracket)
-// closes where a positive Remain ends; a negative Remain counts the bytes that finish its cut left
-// bracket, after which the row is inside the bracket: read from the row's start as the inside of
-// the bracket, the "*" that ends "/*" and a "/" after it would close it.
+// closes where a positive Remain ends; a negative Remain counts the bytes that finish what the wrap
+// cut before the kind's method reads on: the rest of a cut left bracket, after which the row is
+// inside the bracket (read from the row's start as the inside of the bracket, the "*" that ends "/*"
+// and a "/" after it would close it), or the second quote of a doubled quote in a quoted text (read
+// as the text's closing quote, it would end the text there). What goes on over a wrap, a token or
+// the inside of a bracket, takes the blanks that start the next row, as it does unwrapped.
 //
 // A row is joined only with as much of the rest of its line as its scan reads (TLineWindow,
 // LineWindow.h), and consecutive rows of one line share one join that moves down the line, so

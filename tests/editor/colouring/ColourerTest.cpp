@@ -170,13 +170,14 @@ TEST_F(Brackets, OpenBracketCarriesOverWrapsAndLineBreaks) {
 }
 
 // A row of blanks that starts a line holds no token: the scan of its line finds the next token in
-// a row below, and the row ends in the bracket it started in, not outside it.
+// a row below, and the row ends in the bracket it started in, not outside it. The row after the wrap
+// is inside the bracket from its first byte, its blanks too, as the line is unwrapped.
 TEST_F(Brackets, ARowOfBlanksStartingALinePassesTheOpenBracketOn) {
     TRows rows({{"x\x81\x75", raLineBreak}, {"    ", raWrapped}, {"  y ", raWrapped}, {"    ", raEndOfText}});
     ResetRowStates(rows, colourer, rows.Count() - 1);
     const int expected[] = {biNone, 1, 1, 1};
     for (int i = 0; i < rows.Count(); ++i) EXPECT_EQ(rows.BracketIndex(i), expected[i]) << i;
-    EXPECT_EQ(RowTokens(parser, rows, 2), (TTokens{{"y ", tkBracket}}));
+    EXPECT_EQ(RowTokens(parser, rows, 2), (TTokens{{"  y ", tkBracket}}));
 }
 
 TEST_F(Brackets, DoubleByteRightBracketCutByTheWrap) {
@@ -212,7 +213,7 @@ TEST_F(Brackets, ShortenedCollectionGivesNoColour) {
     EXPECT_EQ(parser.TokenColor(), nullptr);
 }
 
-// The kind of the token over every byte of Text but blanks (0), parsed as the rows the wrap cuts at
+// The kind of the token over every byte of Text (0 between tokens), parsed as the rows the wrap cuts at
 // the offsets Cuts (none: the whole line in one piece), each from its computed state.
 std::vector<int> KindsOfBytes(TColourer& colourer, const std::string& text, const std::vector<int>& cuts) {
     std::vector<TRow> pieces;
@@ -239,21 +240,22 @@ std::vector<int> KindsOfBytes(TColourer& colourer, const std::string& text, cons
         }
         offset += rows[i].size();
     }
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == ' ') kinds[i] = 0; // a row's leading blanks lie outside its first token
     return kinds;
 }
 
 // Whatever row a wrapped line's scan starts at, its colours are those of the line parsed in one
 // piece: a wrap that cuts a left bracket (the next row's "*/" is the end of "/*", not a right bracket),
-// a right bracket or a comment opener, at one or two places, changes nothing.
-TEST(RowScan, CutsOfBracketsAndCommentOpenersColourAsTheWholeLine) {
+// a right bracket, a comment opener or a doubled quote (the next row's '"' is the pair's second, not a
+// closing quote), or that starts a row with blanks inside a bracket, a comment or a quoted text, at
+// one or two places, changes nothing.
+TEST(RowScan, CutsOfBracketsCommentOpenersAndQuotesColourAsTheWholeLine) {
     TEditorColourer colourer(nullptr);
     colourer.Brackets().AddBracket("/*", "*/");
     colourer.Brackets().AddBracket("<!--", "-->");
     colourer.SetCommenter("//");
     colourer.SetQuotation("\"");
-    const std::string texts[] = {"aaaa/*/b", "a/*/*/b c", "x<!--->-->y z", "x<!-->y-->z", "p//q r"};
+    const std::string texts[] = {"aaaa/*/b", "a/*/*/b c",      "x<!--->-->y z", "x<!-->y-->z",
+                                 "p//q r",   "a \"b\"\"c\" d", "a/* b  c */d",  "x\"\"\"\" \"y  z\""};
     for (const std::string& text : texts) {
         const std::vector<int> whole = KindsOfBytes(colourer, text, {});
         const int n = static_cast<int>(text.size());

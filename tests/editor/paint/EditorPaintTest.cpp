@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 namespace quillon {
 namespace {
@@ -325,6 +326,107 @@ TEST_F(EditorPaint, RowsDeepInsideALongWrappedLinePaintAsEachAlone) {
     EXPECT_EQ(Drawn(screen), Drawn(alone));
     for (TColor color : {clRed, clBlue, clGreen})
         EXPECT_TRUE(std::any_of(screen.begin(), screen.end(), [&](const TPaintOp& op) { return op.Color == color; }));
+}
+
+// Paints a line cut into rows by the wrap and tells the token colours of its bytes, for a colourer that
+// gives every kind of token a background of its own.
+class WrappedLinePaint : public EditorPaint {
+protected:
+    WrappedLinePaint() {
+        look.WordWrap = true;
+        colourer.SetCommenter("//");
+        colourer.SetQuotation("\"");
+        colourer.Brackets().AddBracket("/*", "*/");
+        TColourerColor* kinds[] = {&colourer.Colors().Ank(),
+                                   &colourer.Colors().Comment(),
+                                   &colourer.Colors().DBCS(),
+                                   &colourer.Colors().Int(),
+                                   &colourer.Colors().Str(),
+                                   &colourer.Colors().Symbol(),
+                                   &colourer.Brackets().Item(0).ItemColor()};
+        TColor bk = 0x010101;
+        for (TColourerColor* kind : kinds) kind->SetBkColor(bk += 0x010101);
+    }
+
+    // The background every byte of Line is painted on when the wrap cuts it at the offsets Cuts (none:
+    // one row), row after row.
+    std::vector<TColor> Backgrounds(const std::string& Line, const std::vector<std::size_t>& Cuts) {
+        TEditorScreenStrings& rows = editor.ScreenStrings();
+        rows.Clear();
+        std::size_t from = 0;
+        for (std::size_t cut : Cuts) {
+            rows.SetRowAttribute(rows.Add(Line.substr(from, cut - from)), raWrapped);
+            from = cut;
+        }
+        rows.SetRowAttribute(rows.Add(Line.substr(from)), raEndOfText);
+        geometry.ClientHeight = RowTop(rows.Count());
+        TEditorPainter painter(rows, colourer, marks, geometry, look, selection, Expand);
+        TPaintPlan plan;
+        painter.PaintText({0, 0, geometry.ClientWidth, geometry.ClientHeight}, plan);
+        std::vector<std::vector<TColor>> painted(static_cast<std::size_t>(rows.Count()));
+        for (int row = 0; row < rows.Count(); ++row) painted[row].assign(rows.Get(row).size(), clNone);
+        for (const TPaintOp& op : OfKind(plan, poText)) {
+            std::vector<TColor>& row = painted[static_cast<std::size_t>((op.Y - TOP) / FH)];
+            for (std::size_t i = 0; i < op.Text.size(); ++i) {
+                const int x = op.X + static_cast<int>(i) * CW;
+                const std::size_t col = static_cast<std::size_t>((x - LEFT) / CW);
+                if (x >= op.Rect.Left && x + CW <= op.Rect.Right && col < row.size() && op.BkColor != clNone)
+                    row[col] = op.BkColor;
+            }
+        }
+        std::vector<TColor> bytes;
+        for (const std::vector<TColor>& row : painted) bytes.insert(bytes.end(), row.begin(), row.end());
+        return bytes;
+    }
+
+    // Line wrapped at Cuts is painted as Line unwrapped, byte for byte.
+    void ExpectPaintedAsUnwrapped(const std::string& Line, const std::vector<std::size_t>& Cuts) {
+        std::string cuts;
+        for (std::size_t cut : Cuts) (cuts += ' ') += std::to_string(cut);
+        EXPECT_EQ(Backgrounds(Line, Cuts), Backgrounds(Line, {})) << Line << " cut at" << cuts;
+    }
+};
+
+// A doubled quote whose pair the wrap cuts, and blanks that start a row inside a comment, a quoted
+// text or a bracket.
+TEST_F(WrappedLinePaint, CutQuotePairsAndBlanksAtARowStartColourAsUnwrapped) {
+    ExpectPaintedAsUnwrapped("say \"aaaaaaaaaaaaaaa\"\"bbbbbbbbbbbbbbb\" 42 x", {21});
+    ExpectPaintedAsUnwrapped("ab // comment          12 \"q\" x", {16});
+    ExpectPaintedAsUnwrapped("ab \"quoted       text\" 12 x", {12});
+    ExpectPaintedAsUnwrapped("ab /* in       brackets */ 12 x", {10});
+    // Several rows: a pair cut twice, a row that is only the pair's second quote, blank rows.
+    ExpectPaintedAsUnwrapped("x \"a\"\"\"\"b\" 1", {4, 5, 6});
+    ExpectPaintedAsUnwrapped("x \"a\"\"b\" 1", {4, 5});
+    ExpectPaintedAsUnwrapped("x \"a      b\" // c       d", {5, 7, 12, 20, 23});
+    ExpectPaintedAsUnwrapped("x /* a      b */ c", {6, 8, 10});
+}
+
+// Random lines of words, numbers, quoted texts with doubled quotes, comments and brackets, cut by the
+// wrap where a doubled quote is split or a row starts with blanks.
+TEST_F(WrappedLinePaint, RandomLinesCutAtQuotePairsAndBlanksColourAsUnwrapped) {
+    const char* const pieces[] = {"ab",   "12",         "3.5", " ",  "   ", "\"",
+                                  "\"\"", "\"x\"\"y\"", "//",  "/*", "*/",  "\x82\xA0"};
+    for (unsigned seed : {1u, 2u, 3u}) {
+        std::mt19937 rng(seed);
+        auto pick = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+        for (int round = 0; round < 200; ++round) {
+            std::string line;
+            const std::size_t count = 4 + pick(12);
+            for (std::size_t i = 0; i < count; ++i) line += pieces[pick(std::size(pieces))];
+            std::vector<std::size_t> places;
+            for (std::size_t at = 1; at < line.size(); ++at) {
+                const bool pair = line[at - 1] == '"' && line[at] == '"';
+                if (pair || line[at] == ' ') places.push_back(at);
+            }
+            if (places.empty()) continue;
+            std::vector<std::size_t> cuts;
+            const std::size_t wanted = 1 + pick(3);
+            for (std::size_t i = 0; i < wanted; ++i) cuts.push_back(places[pick(places.size())]);
+            std::sort(cuts.begin(), cuts.end());
+            cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+            ExpectPaintedAsUnwrapped(line, cuts);
+        }
+    }
 }
 
 TEST_F(EditorPaint, RepaintCoversTheRowsOfTheRectangleOnly) {
