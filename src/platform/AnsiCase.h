@@ -12,7 +12,8 @@ std::string AnsiUpperCase(std::string_view S);
 std::string AnsiLowerCase(std::string_view S);
 
 // Only the single-byte letters change ("a".."z" and "A".."Z"); double-byte characters, lead and
-// trail byte, are copied as they are. Meant for file names, which the system compares this way.
+// trail byte, are copied as they are. The system compares file names this way, and the find and
+// item searches fold the case of their text so (the double-byte letters keep their case there).
 std::string UpperCaseFileName(std::string_view S);
 std::string LowerCaseFileName(std::string_view S);
 

@@ -196,7 +196,6 @@ public:
     int RowHeight() const;
     int TextLeft() const;
     int TextTop() const;
-    int MaxTopRow() const { return FMaxTopRow; }
     int ImagebarWidth() const { return FImagebarWidth; }
     int LeftbarWidth() const { return FLeftbarWidth; }
     int RulerHeight() const { return FRulerHeight; }

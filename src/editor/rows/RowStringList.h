@@ -137,7 +137,8 @@ protected:
         std::uint8_t State = 0;  // RowState bits 2-7, in their places
         std::uint16_t Token = 0; // TokenState bits 0-15
         std::int32_t Col = 0;
-        // Parser values carried from row to row, kept at full width (rows reach 1000 bytes).
+        // Parser values carried from row to row, kept at full width (an unwrapped row has any
+        // length).
         std::int32_t FieldIndex = 0;
         std::int32_t Remain = 0;
         std::int32_t ParseValue = 0;
