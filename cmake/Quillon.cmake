@@ -29,11 +29,15 @@ function(quillon_library name)
   endif()
 endfunction()
 
-# quillon_test(<name> [GUI] [FOLDERS <subfolders>...] DEPS <libs>...)
+# quillon_test(<name> [GUI | DESK] [FOLDERS <subfolders>...] DEPS <libs>...)
 # A GoogleTest executable made of every .cpp in the calling folder and in the sub-folders named;
-# GUI tests run on the offscreen platform.
+# GUI tests run on the offscreen platform, DESK tests on an X server of their own with a window
+# manager (tests/support/run-on-desk), started for them and stopped after them.
 function(quillon_test name)
-  cmake_parse_arguments(ARG "GUI" "" "FOLDERS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;DESK" "" "FOLDERS;DEPS" ${ARGN})
+  if(ARG_DESK)
+    set(ARG_GUI ON)
+  endif()
   quillon_folders(dirs ${ARG_FOLDERS})
   list(TRANSFORM dirs APPEND /*.cpp OUTPUT_VARIABLE cpps)
   file(GLOB sources CONFIGURE_DEPENDS ${cpps})
@@ -49,10 +53,15 @@ function(quillon_test name)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
-  set(env "QT_QPA_PLATFORM=offscreen")
+  if(ARG_DESK)
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/run-on-desk $<TARGET_FILE:${name}>)
+    set(env "")
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set(env "QT_QPA_PLATFORM=offscreen")
+  endif()
   if(ARG_GUI)
-    # Leak detection stays on; fontconfig and Qt's offscreen platform keep caches alive until exit.
+    # Leak detection stays on; fontconfig and Qt's platforms keep caches alive until exit.
     list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
