@@ -59,7 +59,7 @@ protected:
     TfrmEditWindow* window = nullptr;
 
     static fs::path MakeDir() {
-        std::string tmpl = (fs::temp_directory_path() / "quillon-desk-XXXXXX").string();
+        std::string tmpl = (fs::temp_directory_path() / "quillon-desksearch-XXXXXX").string();
         return AbsolutePath(::mkdtemp(tmpl.data()));
     }
     // A motion list of kLines frames whose frame kFarFrame alone carries the comment "far-below",
@@ -79,10 +79,13 @@ protected:
     }
     void TearDown() override {
         root.reset();
+        store.reset(); // its last write goes before the folder does
         fs::remove_all(dir);
     }
     TEditorExVantor& Editor() const { return window->Editor(); }
-    int FarRow() const { return Editor().Lines().LineToRow(static_cast<int>(Editor().Lines().Count()) - kLines + kFarFrame); }
+    int FarRow() const {
+        return Editor().Lines().LineToRow(static_cast<int>(Editor().Lines().Count()) - kLines + kFarFrame);
+    }
 
     // Presses Key in the editor; the dialog it opens gets Texts in its text boxes, in order, and
     // Enter once it is the active window, as a user types them.
