@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -88,13 +89,19 @@ protected:
     }
 
     // Presses Key in the editor; the dialog it opens gets Texts in its text boxes, in order, and
-    // Enter once it is the active window, as a user types them.
+    // Enter once it is the active window, as a user types them. A dialog that never becomes active
+    // is cancelled, and the test fails rather than waits for ever.
     void RunDialog(Qt::Key Key, Qt::KeyboardModifiers Mods, const std::vector<QString>& Texts) {
         bool answered = false;
         QTimer watch;
         watch.setInterval(1);
+        const QDeadlineTimer deadline(30000);
         QObject::connect(&watch, &QTimer::timeout, [&] {
             auto* dialog = dynamic_cast<TSearchDialog*>(QApplication::activeModalWidget());
+            if (dialog && !dialog->isActiveWindow() && deadline.hasExpired()) {
+                watch.stop();
+                dialog->reject();
+            }
             if (!dialog || !dialog->isActiveWindow()) return;
             watch.stop();
             const char* boxes[] = {"ComboBox1", "ComboBox2"};
