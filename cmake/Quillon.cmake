@@ -40,12 +40,18 @@ function(quillon_library library)
   endif()
 endfunction()
 
-# quillon_test(<name> [GUI] [SHARDS <n>] [FOLDERS <subfolders>...] DEPS <libs>...)
+<<<<<<< HEAD
+# quillon_test(<name> [GUI | DESK] [SHARDS <n>] [FOLDERS <subfolders>...] DEPS <libs>...)
 # A GoogleTest executable made of every .cpp in the calling folder and in the sub-folders named;
-# GUI tests run on the offscreen platform. With SHARDS, CTest runs it as n entries <name>/<k>, each
-# running every n-th case, so that a long suite runs in parallel.
+# GUI tests run on the offscreen platform, DESK tests on an X server of their own with a window
+# manager (tests/support/run-on-desk), started for them and stopped after them. With SHARDS, CTest
+# runs it as n entries <name>/<k>, each running every n-th case, so that a long suite runs in
+# parallel.
 function(quillon_test name)
-  cmake_parse_arguments(ARG "GUI" "SHARDS" "FOLDERS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;DESK" "SHARDS" "FOLDERS;DEPS" ${ARGN})
+  if(ARG_DESK)
+    set(ARG_GUI ON)
+  endif()
   quillon_folders(dirs ${ARG_FOLDERS})
   list(TRANSFORM dirs APPEND /*.cpp OUTPUT_VARIABLE cpps)
   file(GLOB sources CONFIGURE_DEPENDS ${cpps})
@@ -55,23 +61,29 @@ function(quillon_test name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
-  set(env "QT_QPA_PLATFORM=offscreen")
+  if(ARG_DESK)
+    set(command ${PROJECT_SOURCE_DIR}/tests/support/run-on-desk $<TARGET_FILE:${name}>)
+    set(env "")
+  else()
+    set(command ${name})
+    set(env "QT_QPA_PLATFORM=offscreen")
+  endif()
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE Qt6::Test)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
-    # Leak detection stays on; fontconfig and Qt's offscreen platform keep caches alive until exit.
+    # Leak detection stays on; fontconfig and Qt's platforms keep caches alive until exit.
     list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp")
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   if(NOT ARG_SHARDS)
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${command})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
     return()
   endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(k RANGE ${last})
-    add_test(NAME ${name}/${k} COMMAND ${name})
+    add_test(NAME ${name}/${k} COMMAND ${command})
     set_tests_properties(${name}/${k} PROPERTIES TIMEOUT 900
                          ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${k}")
   endforeach()

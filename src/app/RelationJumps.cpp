@@ -139,8 +139,7 @@ bool GoRelationFromZCommand(std::string_view Line, int TokenKind, const std::fil
 
 int CenterCaretRow(int CaretRow, int TopRow, int VisibleRows, int LineCount) {
     const int top = CaretRow - VisibleRows / 2;
-    const bool visible = TopRow <= CaretRow && CaretRow <= TopRow + VisibleRows - 1;
-    return top >= 0 && top < LineCount && visible && LineCount >= VisibleRows ? top : TopRow;
+    return top >= 0 && top < LineCount && LineCount >= VisibleRows ? top : TopRow;
 }
 
 } // namespace quillon

@@ -50,8 +50,8 @@ bool GoRelationFromCommand(std::string_view Line, int TokenKind, const std::file
 bool GoRelationFromZCommand(std::string_view Line, int TokenKind, const std::filesystem::path& FileName,
                             TRelationTarget& Target);
 
-// The top row that puts CaretRow in the middle of VisibleRows rows, or TopRow when the caret is not
-// visible, the list is shorter than the window or the new top would leave the list.
+// The top row that puts CaretRow in the middle of VisibleRows rows, whether or not it is visible now,
+// or TopRow when the list is shorter than the window or the new top would leave the list.
 int CenterCaretRow(int CaretRow, int TopRow, int VisibleRows, int LineCount);
 
 } // namespace quillon

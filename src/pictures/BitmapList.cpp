@@ -2,6 +2,7 @@
 
 #include "AsciiText.h"
 #include "Cp932.h"
+#include "Paths.h"
 
 #include <algorithm>
 #include <set>
@@ -43,17 +44,19 @@ bool HasDrive(std::string_view name) {
            ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
 }
 
-// name is UTF-8 with "\" separators; a name without a drive lies in folder.
+// name is UTF-8 with "\" separators; a name without a drive lies in folder. The lists come from a
+// file system that ignores case, so each part is found in any case (FindPathNoCase).
 fs::path PicturePath(const fs::path& folder, std::string_view name) {
-    fs::path path = HasDrive(name) ? fs::path() : folder;
+    const fs::path base = HasDrive(name) ? fs::path() : folder;
+    fs::path relative;
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = std::min(name.find('\\', start), name.size());
         std::string_view part = name.substr(start, end - start);
-        if (!part.empty()) path /= fs::path(std::u8string(part.begin(), part.end()));
+        if (!part.empty()) relative /= fs::path(std::u8string(part.begin(), part.end()));
         start = end + 1;
     }
-    return path;
+    return FindPathNoCase(base, relative).value_or(base / relative);
 }
 
 // The pieces of a head: the number text and up to three fields; whatever follows a third ":"

@@ -5,6 +5,7 @@
 #include "FileErrors.h"
 #include "MessageBox.h"
 #include "PatMake.h"
+#include "Paths.h"
 #include "ReplacingFile.h"
 
 #include <cstdio>
@@ -201,8 +202,9 @@ TMakeResult TCharMaker::Run() {
             }
         }
 
-        TPendingFile bitmap(OutputFolder / bitmapName, bitmapName);
-        TPendingFile pattern(OutputFolder / patternName, patternName);
+        // A pair made before in another case is written over, never doubled beside it.
+        TPendingFile bitmap(ExistingNameNoCase(OutputFolder / bitmapName), bitmapName);
+        TPendingFile pattern(ExistingNameNoCase(OutputFolder / patternName), patternName);
         std::string error = bitmap.Write([&](const fs::path& name) { made.Sheet->SaveToFile(name); },
                                          "の書き込み中にエラーが発生しました");
         if (!error.empty()) {

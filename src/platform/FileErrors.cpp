@@ -20,7 +20,7 @@ std::string ErrorCause(int Error, TErrorPlace Place) {
                                             : "ファイルにアクセスする権限がありません";
     case EROFS: return "読み取り専用のドライブです";
     case ENOENT: return "ファイルまたはフォルダが見つかりません";
-    case ENOTDIR: return "フォルダが見つかりません";
+    case ENOTDIR: return "パスの途中にフォルダではなくファイルがあります"; // a name in the path is a file
     case EISDIR: return "フォルダです";
     case EIO: return "入出力エラーが発生しました";
     case ENAMETOOLONG: return "ファイル名が長すぎます";

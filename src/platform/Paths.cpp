@@ -23,14 +23,46 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 }
 } // namespace
 
-std::optional<fs::path> FindFileNoCase(const fs::path& folder, std::string_view name) {
+namespace {
+// The entry called name in folder that Wanted accepts: the exact name when it exists, else among
+// the names that differ only in the case of ASCII letters the least in byte order ("BIG.BMP" before
+// "Big.bmp" before "big.bmp"), so that the choice never depends on the order of the folder.
+template <typename TWanted>
+std::optional<fs::path> FindEntryNoCase(const fs::path& folder, std::string_view name, TWanted Wanted) {
     std::error_code ec;
     fs::path exact = folder / fs::path(name);
-    if (fs::is_regular_file(exact, ec)) return exact;
+    if (Wanted(fs::status(exact, ec))) return exact;
+    std::optional<fs::path> best;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (EqualNoCase(it->path().filename().native(), name) && it->is_regular_file(ec)) return it->path();
+        const fs::path& path = it->path();
+        std::error_code statError;
+        if (EqualNoCase(path.filename().native(), name) && Wanted(it->status(statError)) &&
+            (!best || path.filename().native() < best->filename().native()))
+            best = path;
     }
-    return std::nullopt;
+    return best;
+}
+
+bool IsFile(const fs::file_status& status) { return fs::is_regular_file(status); }
+bool IsFolder(const fs::file_status& status) { return fs::is_directory(status); }
+} // namespace
+
+std::optional<fs::path> FindFileNoCase(const fs::path& folder, std::string_view name) {
+    return FindEntryNoCase(folder, name, IsFile);
+}
+
+fs::path ExistingNameNoCase(const fs::path& path) {
+    return FindFileNoCase(path.parent_path(), path.filename().native()).value_or(path);
+}
+
+std::optional<fs::path> FindPathNoCase(const fs::path& folder, const fs::path& relative) {
+    std::optional<fs::path> found = folder;
+    const fs::path file = relative.filename();
+    for (const fs::path& part : relative.parent_path()) {
+        if (part.empty()) continue;
+        if (!(found = FindEntryNoCase(*found, part.native(), IsFolder))) return std::nullopt;
+    }
+    return FindFileNoCase(*found, file.native());
 }
 
 namespace {

@@ -15,8 +15,19 @@ std::filesystem::path AbsolutePath(const std::filesystem::path& path);
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // The file called name in folder, where ASCII letters may differ in case ("chara1.bmp" finds
-// "CHARA1.BMP"); an exact match wins. Nothing when there is none or the folder cannot be read.
+// "CHARA1.BMP"), as a folder that ignores case finds it. An exact match wins; among other
+// spellings the least name in byte order does ("BIG.BMP" before "Big.bmp" before "big.bmp"), the
+// same every time. Nothing when there is none or the folder cannot be read.
 std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& folder, std::string_view name);
+
+// The file path names as FindFileNoCase finds it in its folder; path itself when there is none.
+// Writing to it keeps one file where a folder that ignores case would see one.
+std::filesystem::path ExistingNameNoCase(const std::filesystem::path& path);
+
+// The file at relative below folder, each of its folders and its name found as FindFileNoCase
+// finds a name ("pics/big.bmp" finds "PICS/BIG.BMP"). Nothing when any part is missing.
+std::optional<std::filesystem::path> FindPathNoCase(const std::filesystem::path& folder,
+                                                    const std::filesystem::path& relative);
 
 // A file name as a "file:" URL: "file://" and the name's bytes, each byte other than an ASCII
 // letter, digit, "/", "-", ".", "_" or "~" written as "%" and two hexadecimal digits; so any name,

@@ -239,12 +239,25 @@ TEST_F(ListFilesTest, AFailedWriteNamesTheFileAndTheCause) {
     for (const auto& entry : fs::directory_iterator(dir)) EXPECT_EQ(entry.path().filename(), "w.lst");
 }
 
+// A name in the path that is a file, not a folder, is told as it is, not as a missing folder.
+TEST_F(ListFilesTest, AFileInThePlaceOfAFolderIsToldAsSuch) {
+    Write("plain", "x\r\n");
+    std::string name = (dir / "plain" / "a.lst").string();
+    std::vector<std::string> lines;
+    EXPECT_FALSE(LoadListFile(name, &lines, history));
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_EQ(messages.Shown[0].Text,
+              "ファイルを開けませんでした\n" + name + "\nパスの途中にフォルダではなくファイルがあります");
+}
+
 TEST(FileErrors, Causes) {
     EXPECT_EQ(ErrorCause(ENOSPC), "ディスクの空き容量が足りません");
     EXPECT_EQ(ErrorCause(EDQUOT), "ディスクの空き容量が足りません");
     EXPECT_EQ(ErrorCause(EACCES), "ファイルにアクセスする権限がありません");
     EXPECT_EQ(ErrorCause(EACCES, TErrorPlace::Folder), "フォルダに書き込む権限がありません");
     EXPECT_EQ(ErrorCause(EROFS), "読み取り専用のドライブです");
+    EXPECT_EQ(ErrorCause(ENOENT), "ファイルまたはフォルダが見つかりません");
+    EXPECT_EQ(ErrorCause(ENOTDIR), "パスの途中にフォルダではなくファイルがあります");
     EXPECT_FALSE(ErrorCause(EXDEV).empty()) << "any other number gives the system's text";
     EXPECT_EQ(FileMessage("a", "/b", ""), "a\n/b");
 }

@@ -93,9 +93,10 @@ TEST(RelationJumps, CenterCaretRow) {
     const Case cases[] = {
         {50, 40, 20, 100, 40},                        // 50 - 10
         {55, 40, 20, 100, 45}, {5, 0, 20, 100, 0},    // the top would be negative
-        {50, 0, 20, 100, 0},                          // the caret is not visible
+        {50, 0, 20, 100, 40},                         // a caret far below the window is centred too
         {10, 0, 20, 15, 0},                           // shorter than the window
-        {59, 40, 20, 100, 49}, {60, 40, 20, 100, 40}, // one below the window
+        {59, 40, 20, 100, 49}, {60, 40, 20, 100, 50}, // one below the window
+        {20, 60, 20, 100, 10},                        // above the window
     };
     for (const Case& c : cases) EXPECT_EQ(CenterCaretRow(c.Caret, c.Top, c.Visible, c.Lines), c.NewTop) << c.Caret;
 }

@@ -1,6 +1,8 @@
 #include "BitmapList.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace quillon {
 namespace {
@@ -145,6 +147,35 @@ TEST(BitmapList, FileNamesBecomePaths) {
         ASSERT_EQ(p.Error, "");
         EXPECT_EQ(p.Entries[0].Path, c.Path);
     }
+}
+
+// The lists come from a file system that ignores case: a name in any case finds the picture and
+// its folders; an exact name wins; a name found nowhere stays as the list gives it.
+TEST(BitmapList, PicturesAreFoundInAnyCase) {
+    char folder[] = "/tmp/quillon-bmplist-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const fs::path dir = folder;
+    fs::create_directory(dir / "Pics");
+    for (const char* name : {"big.bmp", "Pics/small.bmp", "Pics/SMALL.bmp", "Pics/Small.BMP"})
+        std::ofstream(dir / name) << "x";
+    struct {
+        const char* Line;
+        fs::path Path;
+    } cases[] = {
+        {"1 BIG.BMP", dir / "big.bmp"},
+        {"1 pics\\SMALL.BMP", dir / "Pics/SMALL.bmp"}, // the least in byte order of the other spellings
+        {"1 Pics\\small.bmp", dir / "Pics/small.bmp"}, // the exact name
+        {"1 PICS\\GONE.BMP", dir / "PICS/GONE.BMP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        TBitmapListEntries entries;
+        std::string error;
+        ParseBitmapList(dir / "BMP.LST", {c.Line}, entries, error, 2);
+        ASSERT_EQ(error, "");
+        EXPECT_EQ(entries[0].Path, c.Path);
+    }
+    fs::remove_all(dir);
 }
 
 } // namespace

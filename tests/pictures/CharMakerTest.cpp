@@ -115,6 +115,25 @@ TEST_F(CharMaker, VantorWithReductionWritesFilesThatLoadBack) {
     EXPECT_EQ(pattern.Scale, 1);
 }
 
+// A pair that a folder ignoring case made in small letters is written over under its own names, so
+// that the folder never holds two spellings of one file.
+TEST_F(CharMaker, APairInOtherCaseIsWrittenUnderItsOwnNames) {
+    AddPictures(2, 8, 40);
+    Maker.CreateMode = 2;
+    Maker.Suffix = "4";
+    std::ofstream(Dir / "zchara4.bmp") << "old";
+    std::ofstream(Dir / "Zpattern4.zpt") << "old";
+    ASSERT_EQ(Maker.Run(), mrMade);
+    EXPECT_EQ(Files(Dir.Path()), (std::vector<std::string>{"Zpattern4.zpt"}));
+    EXPECT_FALSE(fs::exists(Dir / "ZCHARA4.BMP"));
+    TDIB sheet;
+    sheet.LoadFromFile(Dir / "zchara4.bmp");
+    EXPECT_EQ(sheet.Width(), 512);
+    TVantorPattern pattern;
+    pattern.LoadFromFile(Dir / "Zpattern4.zpt");
+    EXPECT_EQ(pattern.Count(), 2);
+}
+
 // The preview cannot show a 24-bit sheet, so the run says what it wrote.
 TEST_F(CharMaker, ClassicWithoutReductionKeeps24Bits) {
     AddPictures(2, 24, 300);

@@ -50,6 +50,33 @@ TEST(Paths, NeighbouringFilesAreFoundWithoutRegardToCase) {
     EXPECT_EQ(FindFileNoCase(dir.path, "chara1.bmp"), dir.path / "chara1.bmp");
 }
 
+// Among other spellings the least name in byte order is taken, whatever order the folder lists
+// them in; a folder of the same name is no file.
+TEST(Paths, AmongOtherSpellingsTheChoiceIsFixed) {
+    for (const std::vector<std::string>& made : std::vector<std::vector<std::string>>{
+             {"big.bmp", "Big.bmp", "BIG.BMP"}, {"BIG.BMP", "big.bmp", "Big.bmp"}, {"Big.bmp", "BIG.BMP"}}) {
+        TempFolder dir;
+        fs::create_directory(dir.path / "BIG.bmp");
+        for (const std::string& name : made) Touch(dir.path / name);
+        EXPECT_EQ(FindFileNoCase(dir.path, "big.BMP"), dir.path / "BIG.BMP") << made[0];
+        EXPECT_EQ(ExistingNameNoCase(dir.path / "big.BMP"), dir.path / "BIG.BMP") << made[0];
+    }
+    TempFolder dir;
+    EXPECT_EQ(ExistingNameNoCase(dir.path / "CHARA.BMP"), dir.path / "CHARA.BMP");
+}
+
+TEST(Paths, EveryFolderOfAPathIsFoundWithoutRegardToCase) {
+    TempFolder dir;
+    fs::create_directories(dir.path / "Pics" / "SUB");
+    Touch(dir.path / "Pics" / "SUB" / "big.bmp");
+    Touch(dir.path / "Pics" / "top.bmp");
+    EXPECT_EQ(FindPathNoCase(dir.path, "pics/sub/BIG.BMP"), dir.path / "Pics" / "SUB" / "big.bmp");
+    EXPECT_EQ(FindPathNoCase(dir.path, "PICS/TOP.BMP"), dir.path / "Pics" / "top.bmp");
+    EXPECT_EQ(FindPathNoCase(dir.path, "Pics/SUB/big.bmp"), dir.path / "Pics" / "SUB" / "big.bmp");
+    EXPECT_EQ(FindPathNoCase(dir.path, "pics/none/big.bmp"), std::nullopt);
+    EXPECT_EQ(FindPathNoCase(dir.path, "pics/top.bmp/x.bmp"), std::nullopt); // a file is no folder
+}
+
 TEST(Paths, FileUrlsKeepEveryByteOfAName) {
     for (std::string name : {"/tmp/a.lst", "/tmp/\x93\xFA.lst", "/tmp/日 1,%\"2\".lst", "/t/\x83\x7C\x83\x5C"}) {
         const std::string url = FileUrl(name);

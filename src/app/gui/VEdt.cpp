@@ -139,6 +139,9 @@ TVEditWin::TVEditWin(QWidget* Parent) : QDialog(Parent) {
                                                            Label26, Label27, Panel1);
     FRulerManager =
         std::make_unique<TEditorColorManager>(ColorGrid_Ruler, nullptr, nullptr, nullptr, Label30, Label31, Panel3);
+    // Each clNone box stands over its grid, as wide as the grid, clear of the column beside them.
+    Panel1->setFixedWidth(ColorGrid_Colors->sizeHint().width());
+    Panel3->setFixedWidth(ColorGrid_Ruler->sizeHint().width());
     connect(Button_Ok, &QPushButton::clicked, this, [this] {
         Button_OkClick();
         accept();

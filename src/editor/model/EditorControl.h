@@ -428,6 +428,8 @@ private:
     bool CtrlDown() const { return FHost && FHost->KeyDown(VK_CONTROL); }
     // A system caret exists: there is a window and it has the focus.
     bool HasCaret() const;
+    // The system caret goes to the caret's point; it moves with every scroll of the text.
+    void PlaceCaret();
     void MoveImeWindow();
     // The input-method window follows the caret, or is marked pending while a key repeats.
     void FollowIme();

@@ -196,11 +196,16 @@ void TEditor::FollowIme() {
         MoveImeWindow();
 }
 
-void TEditor::UpdateCaretPos() {
+void TEditor::PlaceCaret() {
     if (!HasCaret()) return;
     int x = 0, y = 0;
     GetCaretPoint(x, y);
     FHost->SetCaretPos(x, y);
+}
+
+void TEditor::UpdateCaretPos() {
+    if (!HasCaret()) return;
+    PlaceCaret();
     FollowIme();
     DoCaretMoved();
 }
@@ -222,8 +227,10 @@ void TEditor::RecreateCaret() {
     FHitCaret = false;
 }
 
+// The view follows the caret with the focus or without: a command run from a dialog moves the
+// caret before the focus comes back to the editor.
 void TEditor::ScrollCaretIntoView() {
-    if (!HasCaret()) return;
+    if (!FHost) return;
     if (FRow < FTopRow)
         SetTopRow(FRow);
     else if (FRow > FTopRow + FRowsPerPage - 1)
@@ -254,6 +261,7 @@ void TEditor::SetTopRow(int Value) {
         ScrollText(0, -delta * RowHeight(), {0, TextTop(), ClientWidth(), ClientHeight()});
         FHost->SetScrollPos(sbVertical, FTopRow);
     }
+    PlaceCaret();
     FollowIme();
     CaretEndUpdate();
     DoTopRowChange();
@@ -270,6 +278,7 @@ void TEditor::SetTopCol(int Value) {
         ScrollText(-delta * FCharWidth, 0, {TextLeft(), 0, ClientWidth(), ClientHeight()});
         FHost->SetScrollPos(sbHorizontal, FTopCol);
     }
+    PlaceCaret();
     FollowIme();
     CaretEndUpdate();
     DoTopColChange();

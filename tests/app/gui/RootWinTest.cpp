@@ -607,7 +607,8 @@ TEST_F(RootWinTest, SettingsThatCannotBeWrittenAreToldOnce) {
     auto unwritableRoot = std::make_unique<TQuillonRootWin>(*unwritable);
     unwritableRoot->FormCreate({WriteMotion("Motion1.lst")});
     QCoreApplication::sendPostedEvents();
-    const std::string told = "設定ファイルに書き込めませんでした\n" + settings + "\nフォルダが見つかりません";
+    const std::string told =
+        "設定ファイルに書き込めませんでした\n" + settings + "\nパスの途中にフォルダではなくファイルがあります";
     ASSERT_EQ(messages.Shown.size(), 1u);
     EXPECT_EQ(messages.Shown[0].Text, told);
     unwritableRoot->WindowAt(0)->resize(700, 420);

@@ -482,6 +482,27 @@ TEST(VEditWin, ColourSampleOfEveryKindHasNoErrorToken) {
 
 // "ルーラー", "ルーラーマーク", "レフトバー" and "変更行" each pick their colour for the grid: a click
 // on a cell colours that item of the edited set.
+// Each clNone box shows its frame on all four sides, darker than its inside, and stands over its
+// grid, clear of the check boxes beside it.
+TEST_F(VEditWinTest, ClNoneBoxesHaveAWholeFrameClearOfTheCheckBoxes) {
+    struct {
+        QWidget *Page, *Box, *Grid, *Beside;
+    } pages[] = {{Form.TabSheet_Colors, Form.Panel1, Form.ColorGrid_Colors, Form.CheckBox_RetMark},
+                 {Form.TabSheet_Ruler, Form.Panel3, Form.ColorGrid_Ruler, Form.CheckBox_RulerVisible}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.Box->objectName().toStdString());
+        Form.PageControl1->setCurrentWidget(p.Page);
+        const QImage image = p.Box->grab().toImage();
+        const int w = image.width(), h = image.height();
+        const int paper = qGray(image.pixel(w / 2, p.Box->contentsRect().top()));
+        for (const QPoint edge : {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, 0), QPoint(w / 2, h - 1)})
+            EXPECT_LT(qGray(image.pixel(edge)), paper - 40) << edge.x() << "," << edge.y();
+        const int right = p.Box->mapTo(p.Page, QPoint(p.Box->width(), 0)).x();
+        EXPECT_LE(right, p.Grid->mapTo(p.Page, QPoint(p.Grid->sizeHint().width(), 0)).x());
+        EXPECT_LT(right, p.Beside->mapTo(p.Page, QPoint(0, 0)).x());
+    }
+}
+
 TEST_F(VEditWinTest, EachRulerItemAndAColourChangesThatItemOfTheSet) {
     QListWidget* list = Form.ListBox_Ruler;
     ASSERT_EQ(list->count(), 4);

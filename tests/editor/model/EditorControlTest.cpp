@@ -505,6 +505,44 @@ TEST_F(EditorControl, ScrollingAndTheCaret) {
     EXPECT_EQ(E.TopCol(), 7);
 }
 
+// A command run from a dialog moves the caret before the focus is back: the view follows it all
+// the same, and the system caret, once there is one, stands where the caret is.
+TEST_F(EditorControl, TheViewFollowsTheCaretWithoutTheFocus) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "row\r\n";
+    SetText(text);
+    Host.HasFocus = false;
+    E.SetRowCol(150, 2);
+    EXPECT_EQ(E.TopRow(), 150 - (E.RowsPerPage() - 1));
+    E.SetRowCol(3, 0);
+    EXPECT_EQ(E.TopRow(), 3);
+    Host.HasFocus = true;
+    E.Perform(WM_SETFOCUS, 0);
+    int x = 0, y = 0;
+    E.GetCaretPoint(x, y);
+    EXPECT_EQ(std::make_pair(Host.Caret[0], Host.Caret[1]), std::make_pair(x, y));
+}
+
+// Every scroll moves the system caret with the text, so that a second scroll after the caret was
+// placed (centring a found row) leaves it drawn on its row.
+TEST_F(EditorControl, TheSystemCaretMovesWithEveryScroll) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "row row row\r\n";
+    SetText(text);
+    E.SetRowCol(150, 4);
+    const auto expectCaretPlaced = [this](const char* What) {
+        int x = 0, y = 0;
+        E.GetCaretPoint(x, y);
+        EXPECT_EQ(std::make_pair(Host.Caret[0], Host.Caret[1]), std::make_pair(x, y)) << What;
+    };
+    E.SetTopRow(150 - E.RowsPerPage() / 2);
+    expectCaretPlaced("a jump of rows");
+    E.Perform(WM_VSCROLL, SB_LINEDOWN);
+    expectCaretPlaced("a scroll bar's line");
+    E.SetTopCol(2);
+    expectCaretPlaced("a scroll of columns");
+}
+
 TEST_F(EditorControl, CaretShapesAndNestedHiding) {
     SetText("\x82\xa0");
     E.Perform(WM_SETFOCUS);

@@ -109,8 +109,8 @@ TEST_F(SettingsStoreTest, AFolderThatCannotBeMadeIsToldOnce) {
         store.WriteString("Options", "History", "/a.lst");
         QCoreApplication::sendPostedEvents(); // the event loop's write
         ASSERT_EQ(messages.Shown.size(), 1u);
-        EXPECT_EQ(messages.Shown[0].Text,
-                  "設定ファイルに書き込めませんでした\n" + file().toStdString() + "\nフォルダが見つかりません");
+        EXPECT_EQ(messages.Shown[0].Text, "設定ファイルに書き込めませんでした\n" + file().toStdString() +
+                                              "\nパスの途中にフォルダではなくファイルがあります");
         EXPECT_EQ(messages.Shown[0].Title, "エラー");
         EXPECT_EQ(messages.Shown[0].Icon, TMsgIcon::Error);
         store.WriteString("Options", "CreateMode", "1");
