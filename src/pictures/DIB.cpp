@@ -239,7 +239,8 @@ bool ReadBitmapHeader(TStream& stream, TBitmapHeader& h) {
     return true;
 }
 
-std::shared_ptr<TDIBSharedImage> ReadImage(TStream& stream) {
+// The picture after the file header, whose pixels start at the stream position pixels.
+std::shared_ptr<TDIBSharedImage> ReadImage(TStream& stream, std::int64_t pixels) {
     auto image = std::make_shared<TDIBSharedImage>();
     TBitmapHeader h;
     if (!ReadBitmapHeader(stream, h)) return image;
@@ -271,6 +272,7 @@ std::shared_ptr<TDIBSharedImage> ReadImage(TStream& stream) {
     // A compressed image's Size is its data's length, an int; without a byte of data the picture
     // would read as empty.
     if (rle && (h.SizeImage == 0 || h.SizeImage > INT_MAX)) throw EInvalidGraphic(InvalidDIB);
+    if (!SeekBmpPixels(stream, pixels)) throw EInvalidGraphic(InvalidDIB);
     if ((rle ? h.SizeImage : widthBytes * height) > stream.Remaining()) throw EReadError();
     image->NewImage(static_cast<int>(h.Width), static_cast<int>(height), h.BitCount, format, table, rle);
 
@@ -310,6 +312,12 @@ void CheckPictureSize(std::int64_t width, std::int64_t height) {
 }
 
 std::int64_t RleExpansions() { return Expansions; }
+
+bool SeekBmpPixels(TStream& stream, std::int64_t pixels) {
+    if (pixels < stream.Position() || pixels > stream.Size()) return false;
+    stream.SetPosition(pixels);
+    return true;
+}
 
 TDIBPixelFormat MakeRGBBitFields(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     TDIBPixelFormat f;
@@ -546,11 +554,12 @@ void TDIB::Decompress() {
 }
 
 void TDIB::LoadFromStream(TStream& stream) {
+    const std::int64_t start = stream.Position();
     std::uint8_t header[FileHeaderSize];
     std::size_t got = stream.Read(header, FileHeaderSize);
     if (got == 0) return;
     if (got != FileHeaderSize || header[0] != 'B' || header[1] != 'M') throw EInvalidGraphic(InvalidDIB);
-    SwitchTo(ReadImage(stream));
+    SwitchTo(ReadImage(stream, start + Get32(header + 10)));
 }
 
 void TDIB::SaveToStream(TStream& stream) const {

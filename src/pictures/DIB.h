@@ -11,6 +11,9 @@
 // a picture as large as the size rule allows, and one expansion costs that picture's size; a
 // caller that needs the same file again keeps the expanded picture instead of reading it anew.
 //
+// The pixels start where the file header's offset says; an offset inside the headers or the colour
+// table, or past the end of the data, is refused.
+//
 // Every size, count and offset read from a file is checked in 64-bit arithmetic against the bytes
 // actually present before anything is allocated, and RLE expansion stops at the picture's edge.
 // No picture is ever larger than MaxPicturePixels (below): every reader, conversion and sheet
@@ -55,6 +58,10 @@ void CheckPictureSize(std::int64_t width, std::int64_t height);
 
 // How many RLE expansions this process has made so far.
 std::int64_t RleExpansions();
+
+// Moves stream to the pixels of a BMP file, at the position pixels its file header gives: past the
+// headers and the colour table read so far and not past the end; false (not moved) otherwise.
+bool SeekBmpPixels(TStream& stream, std::int64_t pixels);
 
 // Where red, green and blue sit in a 16- or 32-bit pixel: red above green above blue, no gaps.
 struct TDIBPixelFormat {

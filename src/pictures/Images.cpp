@@ -48,8 +48,8 @@ bool TPaletted8Bitmap::LoadFromFile(const std::filesystem::path& name) {
     *this = TPaletted8Bitmap();
     try {
         TFileStream stream(name, fmOpenRead);
-        std::uint8_t h[40];
-        if (stream.Read(h, 14) != 14 || h[0] != 'B' || h[1] != 'M') return false;
+        std::uint8_t file[14], h[40];
+        if (stream.Read(file, 14) != 14 || file[0] != 'B' || file[1] != 'M') return false;
         if (stream.Read(h, 4) != 4) return false;
         std::int64_t headerSize = Get32(h);
         if (headerSize < 40 || headerSize > stream.Remaining() + 4) return false;
@@ -68,6 +68,7 @@ bool TPaletted8Bitmap::LoadFromFile(const std::filesystem::path& name) {
         std::int64_t total = pitch * rows;
         Colors.resize(colours);
         stream.ReadBuffer(Colors.data(), 4 * colours);
+        if (!SeekBmpPixels(stream, Get32(file + 10))) return false;
         std::int64_t available = std::min({stream.Remaining(), sizeImage ? std::int64_t{sizeImage} : total, total});
         Rows.assign(static_cast<std::size_t>(total), 0);
         stream.ReadBuffer(Rows.data(), static_cast<std::size_t>(available));

@@ -1,10 +1,13 @@
 #include "DIB.h"
 #include "BmpFixtures.h"
 #include "HostileFixtures.h"
+#include "Images.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 
@@ -308,6 +311,81 @@ TEST(DIBFiles, ALargeRlePictureIsExpandedOnce) {
     EXPECT_EQ(RleExpansions() - before, 1);
     const std::uint8_t* row = dib.ScanLineReadOnly(0);
     EXPECT_TRUE(std::all_of(row, row + dib.WidthBytes(), [](std::uint8_t b) { return b == 0; }));
+}
+
+// The pixels start where the file header's offset says: filler before them is passed over, so the
+// same picture with and without a gap reads alike (it once read shifted by the gap, with no error).
+TEST(DIBFiles, PixelsStartAtTheFileHeadersOffset) {
+    TBmpFixture eight;
+    eight.Width = 3;
+    eight.Height = 2;
+    eight.Table = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+    eight.ClrUsed = 3;
+    eight.Pixels = {0, 1, 2, 0, 2, 1, 0, 0};
+    TBmpFixture direct;
+    direct.Width = 2;
+    direct.Height = 2;
+    direct.BitCount = 24;
+    direct.Pixels = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0};
+    TBmpFixture topDown = direct;
+    topDown.Height = -2;
+    const TBmpFixture rle = Rle8Fixture(6, 2, {3, 7, 0, 3, 1, 2, 3, 0, 0, 0, 2, 9, 0, 1});
+    for (const TBmpFixture& plain : {eight, direct, topDown, rle}) {
+        for (const std::vector<std::uint8_t>& gap :
+             {std::vector<std::uint8_t>{0xEE}, std::vector<std::uint8_t>(4, 0xEE), std::vector<std::uint8_t>(7, 1)}) {
+            TBmpFixture gapped = plain;
+            gapped.Gap = gap;
+            TDIB expected = Read(BuildBmp(plain)), got = Read(BuildBmp(gapped));
+            expected.Decompress();
+            got.Decompress();
+            ExpectSamePicture(got, expected);
+        }
+    }
+    // The preview's 8-bit reader starts there too.
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("quillon-gap-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".bmp");
+    const auto readPaletted = [&path](const std::vector<std::uint8_t>& bytes, TPaletted8Bitmap& bitmap) {
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return bitmap.LoadFromFile(path);
+    };
+    TBmpFixture gappedEight = eight;
+    gappedEight.Gap.assign(5, 0xEE);
+    TPaletted8Bitmap paletted;
+    ASSERT_TRUE(readPaletted(BuildBmp(gappedEight), paletted));
+    const TDIB expected = Read(BuildBmp(eight));
+    for (int y = 0; y < expected.Height(); ++y)
+        EXPECT_TRUE(
+            std::equal(paletted.PictureRow(y), paletted.PictureRow(y) + expected.Width(), expected.ScanLineReadOnly(y)))
+            << y;
+    // An offset into the headers or the colour table, or past the end, is refused by both.
+    const std::vector<std::uint8_t> file = BuildBmp(eight);
+    const std::uint32_t tableEnd = Le32(file, 10);
+    for (std::uint32_t offset :
+         {0u, 14u, 53u, tableEnd - 1, static_cast<std::uint32_t>(file.size()) + 1, 0xFFFFFFFFu}) {
+        std::vector<std::uint8_t> bytes = file;
+        for (int i = 0; i < 4; ++i) bytes[10 + i] = static_cast<std::uint8_t>(offset >> (8 * i));
+        try {
+            Read(bytes);
+            ADD_FAILURE() << offset;
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_EQ(e.Message(), "不正な DIB です") << offset;
+        }
+        EXPECT_FALSE(readPaletted(bytes, paletted)) << offset;
+    }
+    std::filesystem::remove(path);
+    // The offset counts from the file header's own start, wherever the stream holds the file.
+    std::vector<std::uint8_t> embedded(5, 0xAA);
+    TBmpFixture gapped = eight;
+    gapped.Gap.assign(2, 0xEE);
+    const std::vector<std::uint8_t> gappedFile = BuildBmp(gapped);
+    embedded.insert(embedded.end(), gappedFile.begin(), gappedFile.end());
+    TMemoryStream stream(embedded);
+    stream.SetPosition(5);
+    TDIB got;
+    got.LoadFromStream(stream);
+    ExpectSamePicture(got, Read(file));
 }
 
 TEST(DIBFiles, RefusedFiles) {
