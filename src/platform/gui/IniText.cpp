@@ -167,8 +167,8 @@ std::string IniKey(std::string_view Text) {
 
 // The character a backslash escape names ("n" a line break ...), or 0 for none.
 char EscapedChar(char ch) {
-    static constexpr char kCodes[][2] = {{'a', '\a'}, {'b', '\b'},  {'f', '\f'},   {'n', '\n'},  {'r', '\r'}, {'t', '\t'},
-                                         {'v', '\v'}, {'"', '"'}, {'?', '?'}, {'\'', '\''}, {'\\', '\\'}};
+    static constexpr char kCodes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},  {'r', '\r'}, {'t', '\t'},
+                                         {'v', '\v'}, {'"', '"'},  {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
     for (const auto& code : kCodes)
         if (code[0] == ch) return code[1];
     return 0;
@@ -206,8 +206,8 @@ QString IniValueText(std::string_view Raw) {
             } else if (code >= '0' && code <= '7') {
                 --i;
                 number(8);
-            } else if ((code == '\n' || code == '\r') && i < Raw.size() &&
-                       (Raw[i] == '\n' || Raw[i] == '\r') && Raw[i] != code) {
+            } else if ((code == '\n' || code == '\r') && i < Raw.size() && (Raw[i] == '\n' || Raw[i] == '\r') &&
+                       Raw[i] != code) {
                 ++i; // a continued line: its break goes
             }
             chopLimit = text.size();
