@@ -63,7 +63,7 @@ bool TPaletted8Bitmap::LoadFromFile(const std::filesystem::path& name) {
         if (colours == 0) colours = 256;
         if (colours > 256 || width < 1 || height == 0 || height == INT32_MIN) return false;
         std::int64_t rows = height < 0 ? -std::int64_t{height} : height;
-        if (!PictureSizeAllowed(width, rows)) return false;
+        if (!PictureSizeAllowed(width, rows, 8)) return false;
         std::int64_t pitch = (std::int64_t{width} * 8 + 31) / 32 * 4;
         std::int64_t total = pitch * rows;
         Colors.resize(colours);
@@ -134,7 +134,7 @@ void TBaseImage::StretchDraw(const TRenderTarget& target, int zoom, const TRect&
 
 bool TSoftRender::SetSize(int width, int height, bool transparent) {
     Clear();
-    if (!PictureSizeAllowed(width, height)) return false;
+    if (!PictureSizeAllowed(width, height, 8)) return false;
     std::int64_t size = std::int64_t{RowStride(width)} * height + 7;
     try {
         FBuffer.assign(static_cast<std::size_t>(size), 0);

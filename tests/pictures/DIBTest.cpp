@@ -388,6 +388,110 @@ TEST(DIBFiles, PixelsStartAtTheFileHeadersOffset) {
     ExpectSamePicture(got, Read(file));
 }
 
+// RLE data expanded pixel by pixel, as the format describes it: the reference for the expander,
+// which fills runs a byte at a time. Pixels by stored row (bottom first), one index each.
+std::vector<std::uint8_t> ReferenceRle(int width, int height, bool fourBits, const std::vector<std::uint8_t>& data) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height, 0);
+    std::int64_t x = 0, y = 0;
+    const auto put = [&](std::uint8_t value) {
+        if (x < width && y < height) pixels[static_cast<std::size_t>(y * width + x)] = value;
+        ++x;
+    };
+    for (std::size_t pos = 0; pos + 2 <= data.size() && y < height;) {
+        const std::uint8_t n = data[pos], v = data[pos + 1];
+        pos += 2;
+        if (n > 0) {
+            for (int i = 0; i < n; ++i) put(fourBits ? (i % 2 == 0 ? v >> 4 : v & 15) : v);
+        } else if (v == 0) {
+            x = 0;
+            ++y;
+        } else if (v == 1) {
+            break;
+        } else if (v == 2) {
+            if (pos + 2 > data.size()) break;
+            x += data[pos];
+            y += data[pos + 1];
+            pos += 2;
+        } else {
+            const std::size_t bytes = fourBits ? (v + 1u) / 2 : v;
+            if (pos + bytes > data.size()) break;
+            for (int i = 0; i < v; ++i) {
+                const std::uint8_t b = data[pos + (fourBits ? i / 2 : i)];
+                put(fourBits ? (i % 2 == 0 ? b >> 4 : b & 15) : b);
+            }
+            pos += bytes + bytes % 2;
+        }
+    }
+    return pixels;
+}
+
+TEST(DIBFiles, RleExpansionMatchesThePixelByPixelReference) {
+    std::mt19937 random(46);
+    for (int round = 0; round < 400; ++round) {
+        const bool fourBits = round % 2 == 1;
+        const int width = 1 + static_cast<int>(random() % 37), height = 1 + static_cast<int>(random() % 6);
+        std::vector<std::uint8_t> data;
+        for (int items = static_cast<int>(random() % 30); items > 0; --items) {
+            switch (random() % 5) {
+            case 0: data.insert(data.end(), {0, 0}); break;
+            case 1: data.insert(data.end(), {0, 2, std::uint8_t(random() % 6), std::uint8_t(random() % 2)}); break;
+            case 2: {
+                const std::uint8_t n = static_cast<std::uint8_t>(3 + random() % 20);
+                data.insert(data.end(), {0, n});
+                const std::size_t bytes = fourBits ? (n + 1u) / 2 : n;
+                for (std::size_t i = 0; i < bytes + bytes % 2; ++i) data.push_back(static_cast<std::uint8_t>(random()));
+                break;
+            }
+            default: data.insert(data.end(), {std::uint8_t(1 + random() % 45), std::uint8_t(random())});
+            }
+        }
+        if (random() % 2) data.insert(data.end(), {0, 1});
+        if (data.empty()) data.insert(data.end(), {0, 1});
+        TBmpFixture s = Rle8Fixture(width, height, data);
+        if (fourBits) {
+            s.BitCount = 4;
+            s.Compression = 2;
+            s.Table.resize(16);
+        }
+        TDIB dib = Read(BuildBmp(s));
+        dib.Decompress();
+        const std::vector<std::uint8_t> expected = ReferenceRle(width, height, fourBits, data);
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* row = dib.ScanLineReadOnly(height - 1 - y);
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t got = fourBits ? (x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 15) : row[x];
+                ASSERT_EQ(got, expected[static_cast<std::size_t>(y) * width + x])
+                    << "round " << round << " pixel " << x << ", stored row " << y;
+            }
+        }
+    }
+}
+
+// Paletted pictures of every depth converted to 24 bits give each pixel its entry's colour.
+TEST(DIB, PalettedPicturesConvertTo24BitsThroughTheirTable) {
+    std::mt19937 random(24);
+    for (int bits : {1, 4, 8}) {
+        for (int width : {1, 2, 7, 8, 9, 33}) {
+            TDIB dib = RandomDIB(width, 3, bits, F888, random);
+            const TDIB paletted = dib;
+            dib.SetBitCount(24);
+            for (int y = 0; y < 3; ++y) {
+                const std::uint8_t* from = paletted.ScanLineReadOnly(y);
+                const std::uint8_t* to = dib.ScanLineReadOnly(y);
+                for (int x = 0; x < width; ++x) {
+                    const int index = bits == 8   ? from[x]
+                                      : bits == 4 ? (x % 2 == 0 ? from[x / 2] >> 4 : from[x / 2] & 15)
+                                                  : from[x / 8] >> (7 - x % 8) & 1;
+                    const TRGBQuad& q = paletted.ImageColorTable()[index];
+                    EXPECT_EQ((std::vector<std::uint8_t>{to + 3 * x, to + 3 * x + 3}),
+                              (std::vector<std::uint8_t>{q.Blue, q.Green, q.Red}))
+                        << bits << " bits, " << width << " wide, " << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(DIBFiles, RefusedFiles) {
     TBmpFixture good;
     good.Width = 2;
@@ -443,6 +547,7 @@ TEST(DIBFiles, RefusedFiles) {
     s = good;
     s.Width = 8192;
     s.Height = 8192;
+    s.BitCount = 24;
     EXPECT_THROW(Read(BuildBmp(s)), EReadError) << "pixels promised but not present";
 }
 
