@@ -13,6 +13,7 @@
 #include <functional>
 #include <malloc.h>
 #include <new>
+#include <sys/stat.h>
 
 // The largest single allocation asked for since the last reset, seen through the replaced global
 // allocation functions of this test program.
@@ -148,6 +149,32 @@ TEST_F(HostilePictureFiles, TooLargeNamesTheSizeAndTheLimit) {
     EXPECT_EQ(CollectVantorPatternCells({entry}, nullptr).Error,
               "\"No 7 のファイル\r\n\"" + path.string() + "\"は大きすぎて読み込めません\r\n" +
                   "画像が大きすぎます (1431655766 x 1 ピクセル、8 ビット、上限 192 MB)");
+}
+
+// A FIFO in a picture's or a pattern's place would block a reader that opened it by name until
+// another process wrote to it: every picture and pattern reader refuses it at once, naming it.
+TEST_F(HostilePictureFiles, SpecialFilesAreRefusedAtOnce) {
+    const std::filesystem::path fifo = Dir / "fifo.bmp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string named = "ファイル " + fifo.string() + " を開けません\n通常のファイルではありません";
+    const std::vector<std::pair<const char*, std::function<void()>>> readers = {
+        {"picture", [&] { TDIB().LoadFromFile(fifo); }},
+        {"pattern", [&] { TVantorPattern().LoadFromFile(fifo); }},
+    };
+    for (const auto& [name, read] : readers) {
+        try {
+            read();
+            ADD_FAILURE() << name;
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(e.Message(), named) << name;
+        }
+    }
+    EXPECT_FALSE(TPaletted8Bitmap().LoadFromFile(fifo));
+    TBitmapListEntry entry;
+    entry.Number = 3;
+    entry.Path = fifo;
+    EXPECT_EQ(CollectVantorPatternCells({entry}, nullptr).Error,
+              "\"No 3 のファイル\r\n\"" + fifo.string() + "\"を開けません");
 }
 
 // The rule counts bytes: a paletted picture's own rows and those of its 24-bit form, a direct-colour
