@@ -2,14 +2,14 @@
 // The settings store in an INI file as QSettings reads it: organisation "Talvane", application
 // "quillon", sections as groups.
 //
-// The file is read once, at construction (IniText.h: as QSettings reads it, but a value is always one
-// text), without waiting: a FIFO or a device in its place is refused at once, as is a file that
+// The file is read once, at construction (IniText.h: as QSettings reads it, but a value is always
+// one text), without waiting: a FIFO or a device in its place is refused at once, as is a file that
 // cannot be read, with a message naming it. The settings then start from their defaults, and the
 // file, whose contents were not read, is neither written over nor removed in this run. The values
-// are held here and the file is written here, whole, through a new file renamed over the old one (SaveFileReplacing).
-// QSettings itself never writes it: its writing reports neither why it failed nor a write that came out short, and it
-// then puts the short file in place of the old one. What is written is what QSettings' own INI writer would write, so
-// that the file reads back the same.
+// are held here and the file is written here, whole, through a new file renamed over the old one
+// (SaveFileReplacing). QSettings itself never writes it: its writing reports neither why it failed
+// nor a write that came out short, and it then puts the short file in place of the old one. What
+// is written is what QSettings' own INI writer would write, so that the file reads back the same.
 //
 // Changes reach the file when the event loop next runs, on Flush and at destruction. A write that
 // fails leaves the old file as it was and keeps the changes for the next write; the first failure
