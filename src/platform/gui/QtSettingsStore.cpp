@@ -96,8 +96,13 @@ void TQtSettingsStore::DeleteValue(const std::string& section, const std::string
     Changed();
 }
 
+// The section goes with every section under it ("section/..."), as a key goes with its subkeys.
 void TQtSettingsStore::EraseSection(const std::string& section) {
-    if (FSections.erase(section) > 0) Changed();
+    const auto under = [&section](const auto& entry) {
+        const std::string& name = entry.first;
+        return name.starts_with(section) && (name.size() == section.size() || name[section.size()] == '/');
+    };
+    if (std::erase_if(FSections, under) > 0) Changed();
 }
 
 void TQtSettingsStore::DeleteKey() {

@@ -76,8 +76,12 @@ TEST_F(SettingsStoreTest, ExistenceAndDeletion) {
     EXPECT_FALSE(store.ValueExists("Options", "ItemRegExp"));
     EXPECT_TRUE(store.ValueExists("Options", "History"));
 
+    store.WriteString("ColourerProperties/Sub", "x", "1");
+    store.WriteString("ColourerPropertiesMore", "x", "1");
     store.EraseSection("ColourerProperties");
     EXPECT_FALSE(store.SectionExists("ColourerProperties"));
+    EXPECT_FALSE(store.SectionExists("ColourerProperties/Sub")) << "a section under it goes with it";
+    EXPECT_TRUE(store.SectionExists("ColourerPropertiesMore"));
     EXPECT_TRUE(store.SectionExists("Options"));
 
     store.Flush();
