@@ -1,7 +1,8 @@
 // The frame preview's redraw: a checkerboard background, then three frames of 50 runs each
 // (150 runs in all) drawn with TCharSoftRender::DrawFrame at zoom 1 and 4, beside the same runs
 // drawn by QPainter::drawImage from an indexed QImage of the same cell strip. And BMP decoding
-// from memory, TDIB beside QImage.
+// from memory, TDIB beside QImage; and a large paletted picture read, expanded and converted to
+// 24 bits as the 24-bit collectors do it, beside a plain fill of the same bytes.
 #include "CharImages.h"
 #include "QtDIB.h"
 
@@ -156,6 +157,87 @@ void BM_DecodeBmpQImage(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_DecodeBmpQImage)->Arg(8)->Arg(24)->Unit(benchmark::kMicrosecond);
+
+// The large paletted picture: 4096 x 4096 pixels at 8 bits, stored plain or as RLE8 runs of 1 to
+// 255 pixels (about what a picture of flat colours compresses to).
+constexpr int LargeSide = 4096;
+// The bytes the picture and its 24-bit form hold: what the conversion fills.
+constexpr std::int64_t LargeFormBytes = std::int64_t{LargeSide} * LargeSide * (1 + 3);
+
+std::vector<std::uint8_t> LargeRleFile() {
+    std::mt19937 random(8);
+    std::vector<std::uint8_t> data;
+    for (int y = 0; y < LargeSide; ++y) {
+        for (int x = 0; x < LargeSide;) {
+            const int n = std::min<int>(LargeSide - x, 1 + static_cast<int>(random() % 255));
+            data.push_back(static_cast<std::uint8_t>(n));
+            data.push_back(static_cast<std::uint8_t>(random()));
+            x += n;
+        }
+        data.insert(data.end(), {0, 0});
+    }
+    data.insert(data.end(), {0, 1});
+    std::vector<std::uint8_t> file(14 + 40 + 1024, 0);
+    const auto put32 = [&file](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(file.size() + data.size()));
+    put32(10, static_cast<std::uint32_t>(file.size()));
+    put32(14, 40);
+    put32(18, LargeSide);
+    put32(22, LargeSide);
+    file[26] = 1;
+    file[28] = 8;
+    put32(30, 1); // RLE8
+    put32(34, static_cast<std::uint32_t>(data.size()));
+    for (int i = 0; i < 256; ++i)
+        put32(54 + 4 * static_cast<std::size_t>(i), static_cast<std::uint32_t>(random()) & 0xFFFFFF);
+    file.insert(file.end(), data.begin(), data.end());
+    return file;
+}
+
+std::vector<std::uint8_t> LargePlainFile() {
+    std::mt19937 random(9);
+    TDIB dib;
+    for (TRGBQuad& q : dib.ColorTable) q = {std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random()), 0};
+    dib.SetSize(LargeSide, LargeSide, 8);
+    std::uint8_t* bits = dib.PBits();
+    for (std::int64_t i = 0; i < std::int64_t{LargeSide} * LargeSide; ++i)
+        bits[i] = static_cast<std::uint8_t>(random());
+    TMemoryStream stream;
+    dib.SaveToStream(stream);
+    return stream.Bytes();
+}
+
+// Arg 0: plain 8 bits; 1: RLE8. Read, expanded and converted as the 24-bit collectors do it.
+void BM_LargePictureTo24Bits(benchmark::State& state) {
+    static const std::vector<std::uint8_t> files[2] = {LargePlainFile(), LargeRleFile()};
+    TMemoryStream stream(files[state.range(0)]);
+    for (auto _ : state) {
+        stream.SetPosition(0);
+        TDIB dib;
+        dib.LoadFromStream(stream);
+        dib.SetBitCount(24);
+        dib.Decompress();
+        benchmark::DoNotOptimize(dib.ScanLineReadOnly(0));
+    }
+    state.SetBytesProcessed(state.iterations() * LargeFormBytes);
+}
+BENCHMARK(BM_LargePictureTo24Bits)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The floor: the same bytes allocated and filled, as the picture's forms are.
+void BM_LargePictureFill(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<std::uint8_t> picture(static_cast<std::size_t>(LargeSide) * LargeSide);
+        std::vector<std::uint8_t> converted(static_cast<std::size_t>(LargeSide) * LargeSide * 3);
+        benchmark::DoNotOptimize(picture.data());
+        benchmark::DoNotOptimize(converted.data());
+    }
+    state.SetBytesProcessed(state.iterations() * LargeFormBytes);
+}
+BENCHMARK(BM_LargePictureFill)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

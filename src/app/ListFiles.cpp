@@ -11,8 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quillon {
 namespace fs = std::filesystem;
@@ -53,23 +51,10 @@ std::string TooLarge() { return "ファイルが大きすぎます (上限 " + I
 
 TListText ReadListFile(const fs::path& path) {
     const TOpenedFile file = OpenFileNoWait(path, fmOpenRead);
-    if (!file.Handle) throw EListFileOpen(path, file.Refused ? kNotARegularFile : ErrorCause(file.Error));
-    if (file.Size > kMaxListFileSize) throw EListFileRead(path, TooLarge());
-    // One byte more than the limit shows a file that grew past it while it was read.
-    std::string bytes(static_cast<size_t>(file.Size) + 1, '\0');
-    size_t got = 0;
-    for (;;) {
-        if (got == bytes.size()) {
-            if (bytes.size() > static_cast<size_t>(kMaxListFileSize)) throw EListFileRead(path, TooLarge());
-            bytes.resize(std::min(bytes.size() * 2, static_cast<size_t>(kMaxListFileSize) + 1));
-        }
-        ssize_t n = ::read(file.Handle.Get(), bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw EListFileRead(path, ErrorCause(errno));
-        if (n == 0) break;
-        got += static_cast<size_t>(n);
-    }
-    bytes.resize(got);
+    if (!file.Handle) throw EListFileOpen(path, file.Cause());
+    std::string bytes;
+    if (const int error = ReadOpenedFile(file, kMaxListFileSize, bytes))
+        throw EListFileRead(path, error == EFBIG ? TooLarge() : ErrorCause(error));
     return SplitListText(bytes);
 }
 

@@ -4,13 +4,15 @@
 #include "EditorUtils.h"
 #include "MessageBox.h"
 #include "Paths.h"
+#include "Streams.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace quillon {
 namespace {
+
+// Hint files are notes of a few pages; a larger file is no hint file.
+constexpr std::int64_t kMaxHintFileSize = std::int64_t{16} * 1024 * 1024;
 
 // ASCII letters in upper case, stepping by characters so that trail bytes stay as they are.
 std::string UpperKey(std::string_view key) {
@@ -81,12 +83,9 @@ THintResult ReadItemHint(const std::filesystem::path& FileName, std::string_view
     Body.clear();
     std::filesystem::path path = ExistingFile(FileName);
     if (path.empty()) return hrFileMissing;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return hrUnreadable; // a folder, a FIFO, a device
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return hrUnreadable;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return hrUnreadable;
+    const TOpenedFile file = OpenFileNoWait(path, fmOpenRead); // a folder, a FIFO or a device is refused
+    std::string text;
+    if (!file.Handle || ReadOpenedFile(file, kMaxHintFileSize, text) != 0) return hrUnreadable;
     return FindItemHint(text, Key, Title, Body);
 }
 

@@ -53,7 +53,7 @@ bool TCharSoftRender::LoadImage(const std::filesystem::path& name, const TColorT
     std::int64_t pages = (cells + PageCells - 1) / PageCells;
     // The strip is refused by the size rule before anything is allocated: a narrow sheet of few
     // pixels can still hold many cells.
-    if (!PictureSizeAllowed(StripWidth, pages * StripWidth) ||
+    if (!PictureSizeAllowed(StripWidth, pages * StripWidth, 8) ||
         !FStrip.SetSize(StripWidth, static_cast<int>(pages * StripWidth), true))
         return false;
     std::uint8_t* strip = FStrip.GetBits();

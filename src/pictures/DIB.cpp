@@ -121,6 +121,29 @@ std::uint32_t RawOfRGB(const TDIBSharedImage& image, TRGB c) {
     return PackRGB(image.PixelFormat, c.R, c.G, c.B);
 }
 
+// Row by row, each pixel its colour-table entry's colour: the form the collectors convert paletted
+// pictures into, at about the cost of filling its memory.
+template <int Bits>
+void PalettedRowTo24(const std::uint8_t* source, int width, const TColorTable& table, std::uint8_t* target) {
+    constexpr int perByte = 8 / Bits;
+    for (int x = 0; x < width; ++x, target += 3) {
+        const int shift = 8 - Bits * (x % perByte + 1);
+        const TRGBQuad& q = table[source[x / perByte] >> shift & ((1 << Bits) - 1)];
+        target[0] = q.Blue;
+        target[1] = q.Green;
+        target[2] = q.Red;
+    }
+}
+
+void PalettedTo24(const TDIBSharedImage& from, TDIBSharedImage& to) {
+    auto convertRow = from.BitCount == 8   ? PalettedRowTo24<8>
+                      : from.BitCount == 4 ? PalettedRowTo24<4>
+                                           : PalettedRowTo24<1>;
+    for (int y = 0; y < from.Height; ++y)
+        convertRow(from.Pixels.data() + static_cast<std::size_t>(y) * from.WidthBytes, from.Width, from.ColorTable,
+                   to.Pixels.data() + static_cast<std::size_t>(y) * to.WidthBytes);
+}
+
 // The entry of the first count entries nearest to c (squared distance; the first of equals).
 std::uint32_t NearestIndex(const TColorTable& table, int count, TRGB c) {
     std::uint32_t best = 0;
@@ -155,7 +178,7 @@ public:
             std::uint8_t n = FData[pos], v = FData[pos + 1];
             pos += 2;
             if (n > 0) {
-                for (int i = 0; i < n; ++i) Put(FFourBits ? (i % 2 == 0 ? v >> 4 : v & 0x0F) : v);
+                Fill(n, v);
             } else if (v == 0) {
                 FX = 0;
                 ++FY;
@@ -179,11 +202,34 @@ public:
     }
 
 private:
+    std::uint8_t* Row() const { return FTarget.Pixels.data() + static_cast<std::size_t>(FY) * FTarget.WidthBytes; }
+
     void Put(std::uint32_t value) {
-        if (FX < FTarget.Width)
-            SetRaw(FTarget.Pixels.data() + static_cast<std::size_t>(FY) * FTarget.WidthBytes, FTarget.BitCount,
-                   static_cast<int>(FX), value);
+        if (FX < FTarget.Width) SetRaw(Row(), FTarget.BitCount, static_cast<int>(FX), value);
         ++FX;
+    }
+
+    // n pixels of v (RLE8), or of v's nibbles by turns, the high one first (RLE4): whole bytes at once.
+    void Fill(int n, std::uint8_t v) {
+        const int inside = static_cast<int>(std::clamp<std::int64_t>(FTarget.Width - FX, 0, n));
+        const int x = static_cast<int>(std::min<std::int64_t>(FX, FTarget.Width));
+        if (!FFourBits) {
+            std::memset(Row() + x, v, static_cast<std::size_t>(inside));
+            FX += n;
+            return;
+        }
+        const auto nibble = [v](int i) { return i % 2 == 0 ? v >> 4 : v & 0x0F; };
+        int i = 0;
+        if (inside > 0 && x % 2 != 0) { // the first pixel ends a byte
+            SetRaw(Row(), 4, x, nibble(0));
+            i = 1;
+        }
+        const int pairs = (inside - i) / 2;
+        const std::uint8_t pair = static_cast<std::uint8_t>(i % 2 == 0 ? v : (v << 4 | v >> 4));
+        std::memset(Row() + (x + i) / 2, pair, static_cast<std::size_t>(pairs));
+        i += 2 * pairs;
+        if (i < inside) SetRaw(Row(), 4, x + i, nibble(i));
+        FX += n;
     }
 
     TDIBSharedImage& FTarget;
@@ -239,7 +285,8 @@ bool ReadBitmapHeader(TStream& stream, TBitmapHeader& h) {
     return true;
 }
 
-std::shared_ptr<TDIBSharedImage> ReadImage(TStream& stream) {
+// The picture after the file header, whose pixels start at the stream position pixels.
+std::shared_ptr<TDIBSharedImage> ReadImage(TStream& stream, std::int64_t pixels) {
     auto image = std::make_shared<TDIBSharedImage>();
     TBitmapHeader h;
     if (!ReadBitmapHeader(stream, h)) return image;
@@ -265,12 +312,13 @@ std::shared_ptr<TDIBSharedImage> ReadImage(TStream& stream) {
     std::int64_t height = h.Height < 0 ? -h.Height : h.Height;
     CheckFormat(h.BitCount, format);
     if (h.Width == 0 || height == 0) return image; // a picture without pixels reads as empty
-    CheckPictureSize(h.Width, height);
+    CheckPictureSize(h.Width, height, h.BitCount);
     std::int64_t widthBytes = (h.Width * h.BitCount + 31) / 32 * 4;
     bool rle = h.Compression == BI_RLE8 || h.Compression == BI_RLE4;
     // A compressed image's Size is its data's length, an int; without a byte of data the picture
     // would read as empty.
     if (rle && (h.SizeImage == 0 || h.SizeImage > INT_MAX)) throw EInvalidGraphic(InvalidDIB);
+    if (!SeekBmpPixels(stream, pixels)) throw EInvalidGraphic(InvalidDIB);
     if ((rle ? h.SizeImage : widthBytes * height) > stream.Remaining()) throw EReadError();
     image->NewImage(static_cast<int>(h.Width), static_cast<int>(height), h.BitCount, format, table, rle);
 
@@ -297,19 +345,29 @@ const std::shared_ptr<TDIBSharedImage>& SharedEmptyImage() {
 
 } // namespace
 
-EPictureTooLarge::EPictureTooLarge(std::int64_t width, std::int64_t height)
-    : EInvalidGraphic("画像が大きすぎます (" + std::to_string(width) + " x " + std::to_string(height) +
-                      " ピクセル、上限 " + std::to_string(MaxPicturePixels) + " ピクセル)") {}
+EPictureTooLarge::EPictureTooLarge(std::int64_t width, std::int64_t height, int bitCount)
+    : EInvalidGraphic("画像が大きすぎます (" + std::to_string(width) + " x " + std::to_string(height) + " ピクセル、" +
+                      std::to_string(bitCount) + " ビット、上限 " + std::to_string(MaxPictureBytes / (1024 * 1024)) +
+                      " MB)") {}
 
-bool PictureSizeAllowed(std::int64_t width, std::int64_t height) {
-    return width >= 1 && height >= 1 && width <= MaxPicturePixels && height <= MaxPicturePixels / width;
+bool PictureSizeAllowed(std::int64_t width, std::int64_t height, int bitCount) {
+    if (width < 1 || height < 1 || bitCount < 1 || bitCount > 32 || width > MaxPictureBytes) return false;
+    const auto rowBytes = [width](int bits) { return (width * bits + 31) / 32 * 4; };
+    const std::int64_t row = rowBytes(bitCount) + (bitCount <= 8 ? rowBytes(24) : 0);
+    return height <= MaxPictureBytes / row;
 }
 
-void CheckPictureSize(std::int64_t width, std::int64_t height) {
-    if (!PictureSizeAllowed(width, height)) throw EPictureTooLarge(width, height);
+void CheckPictureSize(std::int64_t width, std::int64_t height, int bitCount) {
+    if (!PictureSizeAllowed(width, height, bitCount)) throw EPictureTooLarge(width, height, bitCount);
 }
 
 std::int64_t RleExpansions() { return Expansions; }
+
+bool SeekBmpPixels(TStream& stream, std::int64_t pixels) {
+    if (pixels < stream.Position() || pixels > stream.Size()) return false;
+    stream.SetPosition(pixels);
+    return true;
+}
 
 TDIBPixelFormat MakeRGBBitFields(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     TDIBPixelFormat f;
@@ -374,7 +432,7 @@ TDIBSharedImage::TDIBSharedImage() : ColorTable(GreyRamp()), PixelFormat(Format8
 void TDIBSharedImage::NewImage(int width, int height, int bitCount, const TDIBPixelFormat& format,
                                const TColorTable& colorTable, bool compressed) {
     CheckFormat(bitCount, format);
-    CheckPictureSize(width, height);
+    CheckPictureSize(width, height, bitCount);
     *this = TDIBSharedImage();
     BitCount = bitCount;
     Width = width;
@@ -484,6 +542,10 @@ void TDIB::ConvertBitCount(int bitCount) {
         UpdatePalette();
     }
     TDIBSharedImage& to = *FImage;
+    if (oldBits <= 8 && bitCount == 24) {
+        PalettedTo24(from, to);
+        return;
+    }
     for (int y = 0; y < Height(); ++y) {
         const std::uint8_t* source = from.Pixels.data() + static_cast<std::size_t>(y) * from.WidthBytes;
         std::uint8_t* target = to.Pixels.data() + static_cast<std::size_t>(y) * to.WidthBytes;
@@ -546,11 +608,12 @@ void TDIB::Decompress() {
 }
 
 void TDIB::LoadFromStream(TStream& stream) {
+    const std::int64_t start = stream.Position();
     std::uint8_t header[FileHeaderSize];
     std::size_t got = stream.Read(header, FileHeaderSize);
     if (got == 0) return;
     if (got != FileHeaderSize || header[0] != 'B' || header[1] != 'M') throw EInvalidGraphic(InvalidDIB);
-    SwitchTo(ReadImage(stream));
+    SwitchTo(ReadImage(stream, start + Get32(header + 10)));
 }
 
 void TDIB::SaveToStream(TStream& stream) const {

@@ -11,11 +11,17 @@
 // a picture as large as the size rule allows, and one expansion costs that picture's size; a
 // caller that needs the same file again keeps the expanded picture instead of reading it anew.
 //
+// The pixels start where the file header's offset says; an offset inside the headers or the colour
+// table, or past the end of the data, is refused.
+//
 // Every size, count and offset read from a file is checked in 64-bit arithmetic against the bytes
 // actually present before anything is allocated, and RLE expansion stops at the picture's edge.
-// No picture is ever larger than MaxPicturePixels (below): every reader, conversion and sheet
-// checks its size against that one rule before it allocates, so a tiny file cannot ask for
-// gigabytes and no row or picture size overflows an int.
+// No picture is ever larger than the size rule (MaxPictureBytes, below) allows: every reader,
+// conversion and sheet checks its size against that one rule before it allocates, so a tiny file
+// cannot ask for more memory than the largest honest picture holds, and no row or picture size
+// overflows an int. Expanding RLE data fills rows a run at a time and the conversion to 24 bits
+// goes a row at a time through the colour table, so either costs about what filling its memory
+// costs.
 #include "Errors.h"
 #include "RGBQuad.h"
 #include "Streams.h"
@@ -37,24 +43,32 @@ public:
     using Exception::Exception;
 };
 
-// The picture-size rule. 64 megapixels hold every real character sheet many times over (a full
-// Vantor sheet of 65536 cells is 16 megapixels); at 32 bits a picture then stays within 256 MiB.
-constexpr std::int64_t MaxPicturePixels = std::int64_t{64} * 1024 * 1024;
+// The picture-size rule counts the bytes a picture holds: its rows at its own bit count and, for a
+// paletted picture (8 bits or fewer), also the 24-bit form that the collectors convert it into. No
+// picture may hold more than the largest honest one, 8192 x 8192 pixels at 24 bits, so that a
+// tiny file claiming an enormous size costs no more than that picture: a full Vantor sheet of
+// 65536 cells (512 x 32768 pixels) holds a quarter of it.
+constexpr std::int64_t MaxPictureBytes = std::int64_t{8192} * 8192 * 3;
 
 // A picture, sheet or strip past the size rule.
 class EPictureTooLarge : public EInvalidGraphic {
 public:
-    EPictureTooLarge(std::int64_t width, std::int64_t height);
+    EPictureTooLarge(std::int64_t width, std::int64_t height, int bitCount);
 };
 
-// Whether a picture of width x height pixels keeps the rule: both at least 1, and the product at
-// most MaxPicturePixels (computed without overflow for any 64-bit values).
-bool PictureSizeAllowed(std::int64_t width, std::int64_t height);
+// Whether a picture of width x height pixels at bitCount bits per pixel (1 to 32) keeps the rule:
+// both at least 1, and its bytes as counted above at most MaxPictureBytes (computed without
+// overflow for any 64-bit values).
+bool PictureSizeAllowed(std::int64_t width, std::int64_t height, int bitCount);
 // Raises EPictureTooLarge when the size breaks the rule.
-void CheckPictureSize(std::int64_t width, std::int64_t height);
+void CheckPictureSize(std::int64_t width, std::int64_t height, int bitCount);
 
 // How many RLE expansions this process has made so far.
 std::int64_t RleExpansions();
+
+// Moves stream to the pixels of a BMP file, at the position pixels its file header gives: past the
+// headers and the colour table read so far and not past the end; false (not moved) otherwise.
+bool SeekBmpPixels(TStream& stream, std::int64_t pixels);
 
 // Where red, green and blue sit in a 16- or 32-bit pixel: red above green above blue, no gaps.
 struct TDIBPixelFormat {

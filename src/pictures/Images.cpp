@@ -48,8 +48,8 @@ bool TPaletted8Bitmap::LoadFromFile(const std::filesystem::path& name) {
     *this = TPaletted8Bitmap();
     try {
         TFileStream stream(name, fmOpenRead);
-        std::uint8_t h[40];
-        if (stream.Read(h, 14) != 14 || h[0] != 'B' || h[1] != 'M') return false;
+        std::uint8_t file[14], h[40];
+        if (stream.Read(file, 14) != 14 || file[0] != 'B' || file[1] != 'M') return false;
         if (stream.Read(h, 4) != 4) return false;
         std::int64_t headerSize = Get32(h);
         if (headerSize < 40 || headerSize > stream.Remaining() + 4) return false;
@@ -63,11 +63,12 @@ bool TPaletted8Bitmap::LoadFromFile(const std::filesystem::path& name) {
         if (colours == 0) colours = 256;
         if (colours > 256 || width < 1 || height == 0 || height == INT32_MIN) return false;
         std::int64_t rows = height < 0 ? -std::int64_t{height} : height;
-        if (!PictureSizeAllowed(width, rows)) return false;
+        if (!PictureSizeAllowed(width, rows, 8)) return false;
         std::int64_t pitch = (std::int64_t{width} * 8 + 31) / 32 * 4;
         std::int64_t total = pitch * rows;
         Colors.resize(colours);
         stream.ReadBuffer(Colors.data(), 4 * colours);
+        if (!SeekBmpPixels(stream, Get32(file + 10))) return false;
         std::int64_t available = std::min({stream.Remaining(), sizeImage ? std::int64_t{sizeImage} : total, total});
         Rows.assign(static_cast<std::size_t>(total), 0);
         stream.ReadBuffer(Rows.data(), static_cast<std::size_t>(available));
@@ -133,7 +134,7 @@ void TBaseImage::StretchDraw(const TRenderTarget& target, int zoom, const TRect&
 
 bool TSoftRender::SetSize(int width, int height, bool transparent) {
     Clear();
-    if (!PictureSizeAllowed(width, height)) return false;
+    if (!PictureSizeAllowed(width, height, 8)) return false;
     std::int64_t size = std::int64_t{RowStride(width)} * height + 7;
     try {
         FBuffer.assign(static_cast<std::size_t>(size), 0);

@@ -147,15 +147,13 @@ private:
         TKeptPictures kept(entries);
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const TBitmapListEntry& entry = entries[i];
-            bool cancel = false;
-            if (FProgress) FProgress(static_cast<int>(i), entry.Number, entry.Path, cancel);
-            if (cancel) return "中止";
+            if (Cancelled(i, entry)) return "中止";
             std::string error;
             if (!kept.Take(entries, i, FPicture)) {
                 error = Load(entry);
                 if (error.empty()) kept.Keep(entries, i, FPicture);
             }
-            if (error.empty()) error = CutPicture(entry);
+            if (error.empty()) error = CutPicture(i, entry);
             if (!error.empty()) return error;
         }
         return {};
@@ -203,7 +201,14 @@ private:
             FMemory = std::make_unique<TList>(FBlank.data());
     }
 
-    std::string CutPicture(const TBitmapListEntry& entry) {
+    // Whether the callback, asked about entry position, cancels the run.
+    bool Cancelled(std::size_t position, const TBitmapListEntry& entry) const {
+        bool cancel = false;
+        if (FProgress) FProgress(static_cast<int>(position), entry.Number, entry.Path, cancel);
+        return cancel;
+    }
+
+    std::string CutPicture(std::size_t position, const TBitmapListEntry& entry) {
         if (!FMemory) MakeMemory();
         auto frame = std::make_unique<TVantorPatternFrame>();
         frame->Number = static_cast<std::uint32_t>(entry.Number);
@@ -217,8 +222,10 @@ private:
         const TPictureRows rows = Rows();
         const TGrid grid(rows.Width, rows.Height, Classic);
         TRunBuilder runs(frame->Rects);
+        std::int64_t cut = 0;
         for (int r = grid.FirstRow; r <= 14; ++r) {
             for (int c = grid.Left; c <= grid.Right; ++c) {
+                if (++cut % CellsBetweenAsks == 0 && Cancelled(position, entry)) return "中止";
                 CutCell(rows, 16 * c - 160 + grid.Half, rows.Height - 240 + 16 * r, FBlank.data(), FCell.data());
                 typename TList::TCellNumber v;
                 if (!FMemory->Add(FCell.data(), v) || !SheetFits(FMemory->Count()))
@@ -240,8 +247,8 @@ private:
     // Whether a sheet of that many cells keeps the picture-size rule.
     static bool SheetFits(std::int64_t cells) {
         constexpr int perRow = TList::SheetCells;
-        return PictureSizeAllowed(perRow * CellSize,
-                                  (std::max<std::int64_t>(cells, 1) + perRow - 1) / perRow * CellSize);
+        return PictureSizeAllowed(
+            perRow * CellSize, (std::max<std::int64_t>(cells, 1) + perRow - 1) / perRow * CellSize, EightBit ? 8 : 24);
     }
 
     // Every cell once, on a sheet of at least one row of cells (1800 cells in classic mode 0);

@@ -31,9 +31,15 @@
 
 namespace quillon {
 
-// Called before each picture is loaded (position from 0); setting cancel stops the run with "中止".
+// Called before each picture is loaded (position from 0), and again with the same arguments after
+// every CellsBetweenAsks cells cut from a large picture, so that cancel acts within a picture;
+// setting cancel stops the run with "中止".
 using TCollectProgress =
     std::function<void(int position, std::int32_t number, const std::filesystem::path& path, bool& cancel)>;
+
+// About a few milliseconds of cutting: a picture of the screen's size has 300 cells, one of 8192 x
+// 8192 pixels 262,144.
+constexpr std::int64_t CellsBetweenAsks = 4096;
 
 // What a collector gives: on success Error is empty and Sheet and Pattern are set; on any failure
 // Error holds the message and both are nothing.

@@ -9,8 +9,8 @@
 
 namespace quillon {
 
-EFOpenError::EFOpenError(const std::filesystem::path& name)
-    : EStreamError("ファイル " + name.string() + " を開けません") {}
+EFOpenError::EFOpenError(const std::filesystem::path& name, std::string cause)
+    : EStreamError("ファイル " + name.string() + " を開けません", std::move(cause)) {}
 EFCreateError::EFCreateError(const std::filesystem::path& name, int error)
     : EStreamError("ファイル " + name.string() + " を作成できません",
                    error ? ErrorCause(error, TErrorPlace::Folder) : std::string()) {}
@@ -120,12 +120,34 @@ TOpenedFile OpenFileNoWait(const std::filesystem::path& name, TFileMode mode) {
     return {std::move(handle), 0, false, st.st_size};
 }
 
+std::string TOpenedFile::Cause() const { return Refused ? kNotARegularFile : ErrorCause(Error); }
+
+int ReadOpenedFile(const TOpenedFile& file, std::int64_t maxSize, std::string& bytes) {
+    if (file.Size > maxSize) return EFBIG;
+    // One byte more than the limit shows a file that grew past it while it was read.
+    bytes.assign(static_cast<size_t>(file.Size) + 1, '\0');
+    size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() > static_cast<size_t>(maxSize)) return EFBIG;
+            bytes.resize(std::min(bytes.size() * 2, static_cast<size_t>(maxSize) + 1));
+        }
+        const ssize_t n = ::read(file.Handle.Get(), bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    return 0;
+}
+
 TFileStream::TFileStream(const std::filesystem::path& name, TFileMode mode) : FName(name), FMode(mode) {
     TOpenedFile file = OpenFileNoWait(name, mode);
     FFile = file.Handle ? ::fdopen(file.Handle.Get(), mode == fmCreate ? "w+b" : "rb") : nullptr;
     if (!FFile) {
         if (mode == fmCreate) throw EFCreateError(name, file.Handle ? errno : file.Error);
-        throw EFOpenError(name);
+        throw EFOpenError(name, file.Handle ? ErrorCause(errno) : file.Cause());
     }
     file.Handle.Release(); // the stream closes it now
 }

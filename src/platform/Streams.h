@@ -38,7 +38,7 @@ public:
 };
 class EFOpenError : public EStreamError {
 public:
-    explicit EFOpenError(const std::filesystem::path& name);
+    explicit EFOpenError(const std::filesystem::path& name, std::string cause = {});
 };
 class EFCreateError : public EStreamError {
 public:
@@ -122,6 +122,9 @@ struct TOpenedFile {
     int Error = 0;         // on failure, the system's error number (EISDIR for a folder to read)
     bool Refused = false;  // on failure: a file of a kind that is refused; Error is then EINVAL
     std::int64_t Size = 0; // when open, the file's size
+
+    // On failure, why, in words a user can act on (a refused kind: kNotARegularFile).
+    std::string Cause() const;
 };
 
 // Opens name without waiting: a FIFO would otherwise block the program until another process opened
@@ -129,6 +132,10 @@ struct TOpenedFile {
 // refused, none may block the program or fill its memory, and a folder fails with EISDIR), and no
 // FIFO is written (a full one would block). Once open, the descriptor blocks as usual.
 TOpenedFile OpenFileNoWait(const std::filesystem::path& name, TFileMode mode);
+
+// Reads the whole of file (opened for reading) into bytes: 0, or the system's error number, EFBIG
+// when the file holds more than maxSize bytes (also when it grows past them while it is read).
+int ReadOpenedFile(const TOpenedFile& file, std::int64_t maxSize, std::string& bytes);
 
 // A stream over a file, opened for reading or created empty with OpenFileNoWait.
 //

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         dib.LoadFromStream(stream);
         if (dib.Empty()) return 0;
         dib.Decompress();
-        if (dib.BitCount() <= 8) dib.SetBitCount(24);
+        if (dib.BitCount() == 8) dib.SetBitCount(24); // the collectors take 8 and 24 bits only
         TMemoryStream out;
         dib.SaveToStream(out);
     } catch (const Exception&) {

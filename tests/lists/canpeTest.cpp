@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace quillon;
 namespace fs = std::filesystem;
@@ -138,4 +139,11 @@ TEST_F(HintFileOnDisk, MissingAndUnreadableFilesAreReportedByTheirOwnName) {
     EXPECT_EQ(FMessages.Shown[1].Text, "ZCCheat.datを開けませんでした");
     EXPECT_EQ(FMessages.Shown[1].Title, "エラー");
     EXPECT_EQ(FMessages.Shown[1].Icon, TMsgIcon::Error);
+
+    // A FIFO would block the reader until someone wrote to it: it is refused at once.
+    ASSERT_EQ(::mkfifo((FDir / "VCheat.dat").c_str(), 0600), 0);
+    EXPECT_EQ(ReadItemHint(FDir / "VCheat.dat", "A", title, body), hrUnreadable);
+    EXPECT_FALSE(LookupItemHint(FDir / "VCheat.dat", "A", title, body));
+    ASSERT_EQ(FMessages.Shown.size(), 3u);
+    EXPECT_EQ(FMessages.Shown[2].Text, "VCheat.datを開けませんでした");
 }

@@ -1,10 +1,13 @@
 #include "DIB.h"
 #include "BmpFixtures.h"
 #include "HostileFixtures.h"
+#include "Images.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 
@@ -310,6 +313,185 @@ TEST(DIBFiles, ALargeRlePictureIsExpandedOnce) {
     EXPECT_TRUE(std::all_of(row, row + dib.WidthBytes(), [](std::uint8_t b) { return b == 0; }));
 }
 
+// The pixels start where the file header's offset says: filler before them is passed over, so the
+// same picture with and without a gap reads alike (it once read shifted by the gap, with no error).
+TEST(DIBFiles, PixelsStartAtTheFileHeadersOffset) {
+    TBmpFixture eight;
+    eight.Width = 3;
+    eight.Height = 2;
+    eight.Table = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+    eight.ClrUsed = 3;
+    eight.Pixels = {0, 1, 2, 0, 2, 1, 0, 0};
+    TBmpFixture direct;
+    direct.Width = 2;
+    direct.Height = 2;
+    direct.BitCount = 24;
+    direct.Pixels = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0};
+    TBmpFixture topDown = direct;
+    topDown.Height = -2;
+    const TBmpFixture rle = Rle8Fixture(6, 2, {3, 7, 0, 3, 1, 2, 3, 0, 0, 0, 2, 9, 0, 1});
+    for (const TBmpFixture& plain : {eight, direct, topDown, rle}) {
+        for (const std::vector<std::uint8_t>& gap :
+             {std::vector<std::uint8_t>{0xEE}, std::vector<std::uint8_t>(4, 0xEE), std::vector<std::uint8_t>(7, 1)}) {
+            TBmpFixture gapped = plain;
+            gapped.Gap = gap;
+            TDIB expected = Read(BuildBmp(plain)), got = Read(BuildBmp(gapped));
+            expected.Decompress();
+            got.Decompress();
+            ExpectSamePicture(got, expected);
+        }
+    }
+    // The preview's 8-bit reader starts there too.
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("quillon-gap-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".bmp");
+    const auto readPaletted = [&path](const std::vector<std::uint8_t>& bytes, TPaletted8Bitmap& bitmap) {
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return bitmap.LoadFromFile(path);
+    };
+    TBmpFixture gappedEight = eight;
+    gappedEight.Gap.assign(5, 0xEE);
+    TPaletted8Bitmap paletted;
+    ASSERT_TRUE(readPaletted(BuildBmp(gappedEight), paletted));
+    const TDIB expected = Read(BuildBmp(eight));
+    for (int y = 0; y < expected.Height(); ++y)
+        EXPECT_TRUE(
+            std::equal(paletted.PictureRow(y), paletted.PictureRow(y) + expected.Width(), expected.ScanLineReadOnly(y)))
+            << y;
+    // An offset into the headers or the colour table, or past the end, is refused by both.
+    const std::vector<std::uint8_t> file = BuildBmp(eight);
+    const std::uint32_t tableEnd = Le32(file, 10);
+    for (std::uint32_t offset :
+         {0u, 14u, 53u, tableEnd - 1, static_cast<std::uint32_t>(file.size()) + 1, 0xFFFFFFFFu}) {
+        std::vector<std::uint8_t> bytes = file;
+        for (int i = 0; i < 4; ++i) bytes[10 + i] = static_cast<std::uint8_t>(offset >> (8 * i));
+        try {
+            Read(bytes);
+            ADD_FAILURE() << offset;
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_EQ(e.Message(), "不正な DIB です") << offset;
+        }
+        EXPECT_FALSE(readPaletted(bytes, paletted)) << offset;
+    }
+    std::filesystem::remove(path);
+    // The offset counts from the file header's own start, wherever the stream holds the file.
+    std::vector<std::uint8_t> embedded(5, 0xAA);
+    TBmpFixture gapped = eight;
+    gapped.Gap.assign(2, 0xEE);
+    const std::vector<std::uint8_t> gappedFile = BuildBmp(gapped);
+    embedded.insert(embedded.end(), gappedFile.begin(), gappedFile.end());
+    TMemoryStream stream(embedded);
+    stream.SetPosition(5);
+    TDIB got;
+    got.LoadFromStream(stream);
+    ExpectSamePicture(got, Read(file));
+}
+
+// RLE data expanded pixel by pixel, as the format describes it: the reference for the expander,
+// which fills runs a byte at a time. Pixels by stored row (bottom first), one index each.
+std::vector<std::uint8_t> ReferenceRle(int width, int height, bool fourBits, const std::vector<std::uint8_t>& data) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height, 0);
+    std::int64_t x = 0, y = 0;
+    const auto put = [&](std::uint8_t value) {
+        if (x < width && y < height) pixels[static_cast<std::size_t>(y * width + x)] = value;
+        ++x;
+    };
+    for (std::size_t pos = 0; pos + 2 <= data.size() && y < height;) {
+        const std::uint8_t n = data[pos], v = data[pos + 1];
+        pos += 2;
+        if (n > 0) {
+            for (int i = 0; i < n; ++i) put(fourBits ? (i % 2 == 0 ? v >> 4 : v & 15) : v);
+        } else if (v == 0) {
+            x = 0;
+            ++y;
+        } else if (v == 1) {
+            break;
+        } else if (v == 2) {
+            if (pos + 2 > data.size()) break;
+            x += data[pos];
+            y += data[pos + 1];
+            pos += 2;
+        } else {
+            const std::size_t bytes = fourBits ? (v + 1u) / 2 : v;
+            if (pos + bytes > data.size()) break;
+            for (int i = 0; i < v; ++i) {
+                const std::uint8_t b = data[pos + (fourBits ? i / 2 : i)];
+                put(fourBits ? (i % 2 == 0 ? b >> 4 : b & 15) : b);
+            }
+            pos += bytes + bytes % 2;
+        }
+    }
+    return pixels;
+}
+
+TEST(DIBFiles, RleExpansionMatchesThePixelByPixelReference) {
+    std::mt19937 random(46);
+    for (int round = 0; round < 400; ++round) {
+        const bool fourBits = round % 2 == 1;
+        const int width = 1 + static_cast<int>(random() % 37), height = 1 + static_cast<int>(random() % 6);
+        std::vector<std::uint8_t> data;
+        for (int items = static_cast<int>(random() % 30); items > 0; --items) {
+            switch (random() % 5) {
+            case 0: data.insert(data.end(), {0, 0}); break;
+            case 1: data.insert(data.end(), {0, 2, std::uint8_t(random() % 6), std::uint8_t(random() % 2)}); break;
+            case 2: {
+                const std::uint8_t n = static_cast<std::uint8_t>(3 + random() % 20);
+                data.insert(data.end(), {0, n});
+                const std::size_t bytes = fourBits ? (n + 1u) / 2 : n;
+                for (std::size_t i = 0; i < bytes + bytes % 2; ++i) data.push_back(static_cast<std::uint8_t>(random()));
+                break;
+            }
+            default: data.insert(data.end(), {std::uint8_t(1 + random() % 45), std::uint8_t(random())});
+            }
+        }
+        if (random() % 2) data.insert(data.end(), {0, 1});
+        if (data.empty()) data.insert(data.end(), {0, 1});
+        TBmpFixture s = Rle8Fixture(width, height, data);
+        if (fourBits) {
+            s.BitCount = 4;
+            s.Compression = 2;
+            s.Table.resize(16);
+        }
+        TDIB dib = Read(BuildBmp(s));
+        dib.Decompress();
+        const std::vector<std::uint8_t> expected = ReferenceRle(width, height, fourBits, data);
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* row = dib.ScanLineReadOnly(height - 1 - y);
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t got = fourBits ? (x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 15) : row[x];
+                ASSERT_EQ(got, expected[static_cast<std::size_t>(y) * width + x])
+                    << "round " << round << " pixel " << x << ", stored row " << y;
+            }
+        }
+    }
+}
+
+// Paletted pictures of every depth converted to 24 bits give each pixel its entry's colour.
+TEST(DIB, PalettedPicturesConvertTo24BitsThroughTheirTable) {
+    std::mt19937 random(24);
+    for (int bits : {1, 4, 8}) {
+        for (int width : {1, 2, 7, 8, 9, 33}) {
+            TDIB dib = RandomDIB(width, 3, bits, F888, random);
+            const TDIB paletted = dib;
+            dib.SetBitCount(24);
+            for (int y = 0; y < 3; ++y) {
+                const std::uint8_t* from = paletted.ScanLineReadOnly(y);
+                const std::uint8_t* to = dib.ScanLineReadOnly(y);
+                for (int x = 0; x < width; ++x) {
+                    const int index = bits == 8   ? from[x]
+                                      : bits == 4 ? (x % 2 == 0 ? from[x / 2] >> 4 : from[x / 2] & 15)
+                                                  : from[x / 8] >> (7 - x % 8) & 1;
+                    const TRGBQuad& q = paletted.ImageColorTable()[index];
+                    EXPECT_EQ((std::vector<std::uint8_t>{to + 3 * x, to + 3 * x + 3}),
+                              (std::vector<std::uint8_t>{q.Blue, q.Green, q.Red}))
+                        << bits << " bits, " << width << " wide, " << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(DIBFiles, RefusedFiles) {
     TBmpFixture good;
     good.Width = 2;
@@ -365,6 +547,7 @@ TEST(DIBFiles, RefusedFiles) {
     s = good;
     s.Width = 8192;
     s.Height = 8192;
+    s.BitCount = 24;
     EXPECT_THROW(Read(BuildBmp(s)), EReadError) << "pixels promised but not present";
 }
 

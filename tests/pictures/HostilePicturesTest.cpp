@@ -11,19 +11,34 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <new>
+#include <sys/stat.h>
 
 // The largest single allocation asked for since the last reset, seen through the replaced global
 // allocation functions of this test program.
+// The bytes held at most at once since the last reset are counted too.
 namespace {
 std::atomic<std::size_t> LargestAllocation{0};
+std::atomic<std::size_t> HeldBytes{0}, MostHeldBytes{0};
+
+void RaiseTo(std::atomic<std::size_t>& most, std::size_t size) {
+    std::size_t seen = most.load();
+    while (size > seen && !most.compare_exchange_weak(seen, size)) {
+    }
+}
 
 void* Allocate(std::size_t size) {
-    std::size_t seen = LargestAllocation.load();
-    while (size > seen && !LargestAllocation.compare_exchange_weak(seen, size)) {
-    }
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+    RaiseTo(LargestAllocation, size);
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    RaiseTo(MostHeldBytes, HeldBytes += malloc_usable_size(p));
+    return p;
+}
+
+void Free(void* p) {
+    if (p) HeldBytes -= malloc_usable_size(p);
+    std::free(p);
 }
 } // namespace
 
@@ -37,12 +52,12 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     }
 }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { Free(p); }
+void operator delete[](void* p) noexcept { Free(p); }
+void operator delete(void* p, std::size_t) noexcept { Free(p); }
+void operator delete[](void* p, std::size_t) noexcept { Free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Free(p); }
 
 using namespace quillon;
 using namespace quillon::test;
@@ -50,8 +65,10 @@ using quillon::testing::TTempDir;
 
 namespace {
 
-// The most any refusal may cost: one picture at the rule's limit, four bytes a pixel.
-constexpr std::size_t AllocationBound = 4 * static_cast<std::size_t>(MaxPicturePixels);
+// The most any picture may cost, whether it is refused or read and converted: the rule's bytes,
+// and room for the file's own bytes and the small objects around them.
+constexpr std::size_t AllocationBound = static_cast<std::size_t>(MaxPictureBytes);
+constexpr std::size_t HeldBound = AllocationBound + (std::size_t{1} << 20);
 
 class HostilePictureFiles : public ::testing::Test {
 protected:
@@ -80,15 +97,17 @@ TEST_F(HostilePictureFiles, EveryReaderRefusesWithinABoundedAllocation) {
         ASSERT_LT(picture.Bytes.size(), 1200u);
         const std::filesystem::path path = Write(picture);
         LargestAllocation = 0;
+        MostHeldBytes = HeldBytes.load();
 
         TDIB dib;
         const std::int64_t expansions = RleExpansions();
         try {
             dib.LoadFromFile(path);
             // Only a picture within the rule may be read; cutting it into cells is what is refused.
-            EXPECT_TRUE(PictureSizeAllowed(dib.Width(), dib.Height()));
+            EXPECT_TRUE(PictureSizeAllowed(dib.Width(), dib.Height(), dib.BitCount()));
             dib.Decompress();
             dib.ScanLine(0);
+            if (dib.BitCount() <= 8) dib.SetBitCount(24); // as the 24-bit collectors convert it
         } catch (const EInvalidGraphic&) {
         } catch (const EReadError&) {
         }
@@ -111,6 +130,7 @@ TEST_F(HostilePictureFiles, EveryReaderRefusesWithinABoundedAllocation) {
             EXPECT_LE(RleExpansions() - before, 1) << name;
         }
         EXPECT_LE(LargestAllocation.load(), AllocationBound);
+        EXPECT_LE(MostHeldBytes.load(), HeldBound);
     }
 }
 
@@ -121,43 +141,86 @@ TEST_F(HostilePictureFiles, TooLargeNamesTheSizeAndTheLimit) {
         dib.LoadFromFile(path);
         FAIL();
     } catch (const EPictureTooLarge& e) {
-        EXPECT_EQ(e.Message(), "画像が大きすぎます (1431655766 x 1 ピクセル、上限 67108864 ピクセル)");
+        EXPECT_EQ(e.Message(), "画像が大きすぎます (1431655766 x 1 ピクセル、8 ビット、上限 192 MB)");
     }
     TBitmapListEntry entry;
     entry.Number = 7;
     entry.Path = path;
     EXPECT_EQ(CollectVantorPatternCells({entry}, nullptr).Error,
               "\"No 7 のファイル\r\n\"" + path.string() + "\"は大きすぎて読み込めません\r\n" +
-                  "画像が大きすぎます (1431655766 x 1 ピクセル、上限 67108864 ピクセル)");
+                  "画像が大きすぎます (1431655766 x 1 ピクセル、8 ビット、上限 192 MB)");
 }
 
+// A FIFO in a picture's or a pattern's place would block a reader that opened it by name until
+// another process wrote to it: every picture and pattern reader refuses it at once, naming it.
+TEST_F(HostilePictureFiles, SpecialFilesAreRefusedAtOnce) {
+    const std::filesystem::path fifo = Dir / "fifo.bmp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string named = "ファイル " + fifo.string() + " を開けません\n通常のファイルではありません";
+    const std::vector<std::pair<const char*, std::function<void()>>> readers = {
+        {"picture", [&] { TDIB().LoadFromFile(fifo); }},
+        {"pattern", [&] { TVantorPattern().LoadFromFile(fifo); }},
+    };
+    for (const auto& [name, read] : readers) {
+        try {
+            read();
+            ADD_FAILURE() << name;
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(e.Message(), named) << name;
+        }
+    }
+    EXPECT_FALSE(TPaletted8Bitmap().LoadFromFile(fifo));
+    TBitmapListEntry entry;
+    entry.Number = 3;
+    entry.Path = fifo;
+    EXPECT_EQ(CollectVantorPatternCells({entry}, nullptr).Error,
+              "\"No 3 のファイル\r\n\"" + fifo.string() + "\"を開けません");
+}
+
+// The rule counts bytes: a paletted picture's own rows and those of its 24-bit form, a direct-colour
+// picture's own rows; 8192 x 8192 at 24 bits is the most.
 TEST(PictureSizeRule, SizesAndConversions) {
     struct Case {
         std::int64_t Width, Height;
+        int Bits;
         bool Allowed;
     };
     const Case cases[] = {
-        {1, 1, true},
-        {MaxPicturePixels, 1, true},
-        {1, MaxPicturePixels, true},
-        {8192, 8192, true},
-        {8192, 8193, false},
-        {MaxPicturePixels + 1, 1, false},
-        {0, 5, false},
-        {5, -1, false},
-        {1431655766, 1, false},
-        {INT64_MAX, INT64_MAX, false},
-        {std::int64_t{1} << 32, std::int64_t{1} << 32, false},
+        {1, 1, 8, true},
+        {8192, 8192, 24, true},
+        {8192, 8193, 24, false},
+        {8192, 8192, 8, false}, // 64 MiB and its 24-bit form of 192 MiB
+        {6144, 8192, 8, true},  // 48 + 144 MiB
+        {6144, 8193, 8, false},
+        {1, 25165824, 8, true}, // rows of one pixel take 4 bytes, and 4 more at 24 bits
+        {1, 25165825, 8, false},
+        {1, 67108864, 8, false}, // the pixel count alone once let this through at 512 MB
+        {16121864, 3, 4, true},  // 23 MiB and 138 MiB at 24 bits
+        {8192, 6144, 32, true},
+        {8192, 6145, 32, false},
+        {MaxPictureBytes, 1, 24, false},
+        {0, 5, 8, false},
+        {5, -1, 8, false},
+        {5, 5, 0, false},
+        {5, 5, 33, false},
+        {1431655766, 1, 8, false},
+        {INT64_MAX, INT64_MAX, 24, false},
+        {std::int64_t{1} << 32, std::int64_t{1} << 32, 1, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PictureSizeAllowed(c.Width, c.Height), c.Allowed) << c.Width << " x " << c.Height;
-        if (c.Allowed || c.Width < 1 || c.Height < 1 || c.Width > INT32_MAX || c.Height > INT32_MAX) continue;
+        EXPECT_EQ(PictureSizeAllowed(c.Width, c.Height, c.Bits), c.Allowed)
+            << c.Width << " x " << c.Height << " x " << c.Bits;
+        if (c.Allowed || c.Width < 1 || c.Height < 1 || c.Width > INT32_MAX || c.Height > INT32_MAX ||
+            (c.Bits != 8 && c.Bits != 24 && c.Bits != 32))
+            continue;
         LargestAllocation = 0;
         TDIB dib;
-        EXPECT_THROW(dib.SetSize(static_cast<int>(c.Width), static_cast<int>(c.Height), 8), EPictureTooLarge);
+        EXPECT_THROW(dib.SetSize(static_cast<int>(c.Width), static_cast<int>(c.Height), c.Bits), EPictureTooLarge);
         EXPECT_TRUE(dib.Empty());
-        TSoftRender render;
-        EXPECT_FALSE(render.SetSize(static_cast<int>(c.Width), static_cast<int>(c.Height), false));
+        if (c.Bits == 8) {
+            TSoftRender render;
+            EXPECT_FALSE(render.SetSize(static_cast<int>(c.Width), static_cast<int>(c.Height), false));
+        }
         EXPECT_LE(LargestAllocation.load(), std::size_t{1} << 20);
     }
 }

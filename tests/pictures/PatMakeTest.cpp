@@ -244,6 +244,32 @@ TEST_F(PatMake, ProgressBeforeEachPictureAndCancel) {
     EXPECT_EQ(seen, (std::vector<std::pair<int, std::int32_t>>{{0, 4}, {1, 8}, {2, 9}}));
 }
 
+// Within a large picture the callback is asked again, with the same arguments, every
+// CellsBetweenAsks cells, so a cancel acts before the picture is done; a small one is asked once.
+TEST_F(PatMake, CancelActsWithinALargePicture) {
+    fs::path large =
+        Picture("large.bmp", 2048, 1024, 8, [](int x, int y) { return static_cast<std::uint32_t>(x ^ y); });
+    fs::path small = Picture("small.bmp", 32, 32, 8, FourCells);
+    for (const bool cancelWithin : {false, true}) {
+        std::vector<std::pair<int, std::int32_t>> seen;
+        TCollectResult r = CollectVantorPatternCells256(
+            {Entry(1, small), Entry(2, large)}, [&](int position, std::int32_t number, const fs::path&, bool& cancel) {
+                seen.emplace_back(position, number);
+                cancel = cancelWithin && seen.size() == 3;
+            });
+        // 2048 x 1024 pixels are 128 x 64 = 8192 cells: asked before the picture and after 4096 and 8192 cells.
+        const std::vector<std::pair<int, std::int32_t>> asked = {{0, 1}, {1, 2}, {1, 2}, {1, 2}};
+        if (cancelWithin) {
+            EXPECT_EQ(r.Error, "中止");
+            EXPECT_FALSE(r.Pattern);
+            EXPECT_EQ(seen, (std::vector<std::pair<int, std::int32_t>>(asked.begin(), asked.begin() + 3)));
+        } else {
+            EXPECT_EQ(r.Error, "");
+            EXPECT_EQ(seen, asked);
+        }
+    }
+}
+
 // The 8-bit picture converted to 24 bits gives the colour of its table entries; an 8-bit collector
 // keeps indexes and the first picture's table.
 TEST_F(PatMake, EightBitPictures) {

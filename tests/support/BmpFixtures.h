@@ -14,6 +14,7 @@ struct TBmpFixture {
     std::uint32_t ClrUsed = 0;
     std::vector<std::uint32_t> Masks;               // written after the header when given
     std::vector<std::array<std::uint8_t, 3>> Table; // blue, green, red
+    std::vector<std::uint8_t> Gap;                  // between the colour table and the pixels
     std::vector<std::uint8_t> Pixels;               // as stored
 };
 
@@ -48,10 +49,11 @@ inline std::vector<std::uint8_t> BuildBmp(const TBmpFixture& s) {
         if (s.HeaderSize != 12) info.push_back(0);
     }
     std::vector<std::uint8_t> file = {'B', 'M'};
-    Put(file, static_cast<std::uint32_t>(14 + info.size() + s.Pixels.size()), 4);
+    Put(file, static_cast<std::uint32_t>(14 + info.size() + s.Gap.size() + s.Pixels.size()), 4);
     Put(file, 0, 4);
-    Put(file, static_cast<std::uint32_t>(14 + info.size()), 4);
+    Put(file, static_cast<std::uint32_t>(14 + info.size() + s.Gap.size()), 4); // where the pixels start
     file.insert(file.end(), info.begin(), info.end());
+    file.insert(file.end(), s.Gap.begin(), s.Gap.end());
     file.insert(file.end(), s.Pixels.begin(), s.Pixels.end());
     return file;
 }

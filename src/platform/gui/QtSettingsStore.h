@@ -2,22 +2,26 @@
 // The settings store in an INI file as QSettings reads it: organisation "Talvane", application
 // "quillon", sections as groups.
 //
-// QSettings reads the file once, at construction; the values are then held here and the file is
-// written here, whole, through a new file renamed over the old one (SaveFileReplacing). QSettings
-// itself never writes it: its writing reports neither why it failed nor a write that came out
-// short, and it then puts the short file in place of the old one. What is written is what
-// QSettings' own INI writer would write, so that the file reads back the same.
+// The file is read once, at construction (IniText.h: as QSettings reads it, but a value is always
+// one text), without waiting: a FIFO or a device in its place is refused at once, as is a file that
+// cannot be read, with a message naming it. The settings then start from their defaults, and the
+// file, whose contents were not read, is neither written over nor removed in this run. The values
+// are held here and the file is written here, whole, through a new file renamed over the old one
+// (SaveFileReplacing). QSettings itself never writes it: its writing reports neither why it failed
+// nor a write that came out short, and it then puts the short file in place of the old one. What
+// is written is what QSettings' own INI writer would write, so that the file reads back the same.
 //
 // Changes reach the file when the event loop next runs, on Flush and at destruction. A write that
 // fails leaves the old file as it was and keeps the changes for the next write; the first failure
 // is told through the message service, with the file's name and the cause, and later ones are not.
 #include "SettingsStore.h"
 
+#include "IniText.h"
+
 #include <QString>
 
-#include <map>
+#include <filesystem>
 #include <memory>
-#include <variant>
 
 class QObject;
 
@@ -46,17 +50,16 @@ public:
     QString FileName() const { return FFileName; }
 
 private:
-    using TValue = std::variant<std::string, TBytes>; // a plain (UTF-8) or a binary value
-    using TSection = std::map<std::string, TValue>;
-
+    std::filesystem::path FilePath() const;
     void Load();
     void Changed(); // a write is due
 
     QString FFileName;
-    std::map<std::string, TSection> FSections; // no section is empty
-    std::unique_ptr<QObject> FTimerContext;    // the event loop's pending write, while one is due
-    bool FDirty = false;                       // the file lacks changes made here
-    bool FFailureTold = false;                 // a failed write was told; no other will be
+    TIniSections FSections;                 // no section is empty
+    std::unique_ptr<QObject> FTimerContext; // the event loop's pending write, while one is due
+    bool FDirty = false;                    // the file lacks changes made here
+    bool FFailureTold = false;              // a failed write was told; no other will be
+    bool FKeepFile = false;                 // the file was there but not read: it is left alone
 };
 
 } // namespace quillon

@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace quillon;
 
@@ -75,8 +76,12 @@ TEST_F(SettingsStoreTest, ExistenceAndDeletion) {
     EXPECT_FALSE(store.ValueExists("Options", "ItemRegExp"));
     EXPECT_TRUE(store.ValueExists("Options", "History"));
 
+    store.WriteString("ColourerProperties/Sub", "x", "1");
+    store.WriteString("ColourerPropertiesMore", "x", "1");
     store.EraseSection("ColourerProperties");
     EXPECT_FALSE(store.SectionExists("ColourerProperties"));
+    EXPECT_FALSE(store.SectionExists("ColourerProperties/Sub")) << "a section under it goes with it";
+    EXPECT_TRUE(store.SectionExists("ColourerPropertiesMore"));
     EXPECT_TRUE(store.SectionExists("Options"));
 
     store.Flush();
@@ -209,4 +214,82 @@ TEST_F(SettingsStoreTest, TheFileReadsBackThroughQSettingsBothWays) {
     for (size_t i = 0; i < std::size(texts); ++i)
         EXPECT_EQ(store.ReadValue(names[i % std::size(names)], "T" + std::to_string(i)), texts[i]) << i;
     EXPECT_EQ(store.ReadBinary("Options", "Bytes"), bytes);
+}
+
+// A settings file edited by hand: a comma outside double quotes is text like any other (QSettings
+// would read a list, which the program read as an empty value and then wrote back empty).
+TEST_F(SettingsStoreTest, HandWrittenCommasReadAsWrittenAndSurviveAWrite) {
+    const struct {
+        const char* Line;
+        const char* Text;
+    } cases[] = {
+        {"Text=a.lst,b.lst", "a.lst,b.lst"},
+        {"Text=x, y, z", "x, y, z"},
+        {"Text=  spaced ,  list  ", "spaced ,  list"},
+        {"Text=\"a b\", c", "a b, c"},
+        {"Text=\"quoted, as QSettings writes\"", "quoted, as QSettings writes"},
+        {"Text=a,\\tb ; a comment", "a,\tb"},
+        {"Text=,", ","},
+        {"Text=@@at, comma", "@at, comma"},
+    };
+    QDir().mkpath(dir.filePath("Talvane"));
+    for (const auto& c : cases) {
+        QFile f(file());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("[SearchItems]\r\n") + c.Line + "\r\n");
+        f.close();
+        {
+            TQtSettingsStore store(file());
+            EXPECT_EQ(store.ReadString("SearchItems", "Text", "none"), c.Text) << c.Line;
+            store.WriteString("Options", "CreateMode", "1"); // the file is written anew
+        }
+        EXPECT_EQ(TQtSettingsStore(file()).ReadString("SearchItems", "Text", "none"), c.Text) << c.Line;
+        const QVariant written = QSettings(file(), QSettings::IniFormat).value("SearchItems/Text");
+        EXPECT_EQ(written.typeId(), QMetaType::QString) << c.Line;
+        EXPECT_EQ(written.toString().toStdString(), c.Text) << c.Line;
+    }
+}
+
+// A FIFO in the settings file's place once blocked the start in open() (holding the single-instance
+// socket, so every later start hung too); a folder cannot be read either. Each is refused at once
+// with a message naming the file, the settings start from their defaults, and what stands there is
+// neither written over nor removed.
+TEST_F(SettingsStoreTest, ASpecialFileInItsPlaceIsRefusedAndLeftAlone) {
+    const struct {
+        const char* Kind;
+        bool Fifo;
+        const char* Cause;
+    } cases[] = {{"FIFO", true, "通常のファイルではありません"}, {"folder", false, "フォルダです"}};
+    for (const auto& c : cases) {
+        TScriptedMessages messages;
+        TMessageServiceScope scope(messages);
+        QDir().mkpath(dir.filePath("Talvane"));
+        QFile::remove(file());
+        QDir().rmdir(file());
+        if (c.Fifo)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(file()).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QDir().mkpath(file()));
+        {
+            TQtSettingsStore store(file());
+            ASSERT_EQ(messages.Shown.size(), 1u) << c.Kind;
+            EXPECT_EQ(messages.Shown[0].Text,
+                      "設定ファイルを読み込めませんでした\n" + file().toStdString() + "\n" + c.Cause);
+            EXPECT_EQ(messages.Shown[0].Icon, TMsgIcon::Error);
+            EXPECT_EQ(store.ReadInteger("Options", "CreateMode", 2), 2);
+            store.WriteString("Options", "CreateMode", "1");
+            EXPECT_EQ(store.ReadInteger("Options", "CreateMode", 2), 1); // held for the run
+            QCoreApplication::sendPostedEvents();
+            store.Flush();
+        }
+        EXPECT_EQ(messages.Shown.size(), 1u) << c.Kind << ": no write was tried";
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(file()).constData(), &st), 0) << c.Kind;
+        EXPECT_TRUE(c.Fifo ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode)) << c.Kind;
+        TQtSettingsStore(file()).DeleteKey();
+        EXPECT_EQ(::lstat(QFile::encodeName(file()).constData(), &st), 0) << c.Kind << ": not removed";
+        EXPECT_EQ(QDir(dir.filePath("Talvane")).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+                  c.Fifo ? 1 : 0)
+            << c.Kind << ": no temporary left";
+    }
 }
