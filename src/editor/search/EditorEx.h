@@ -19,11 +19,15 @@
 //   a match never starts on a trail byte and never has length 0;
 //   the stored search options are normalised: whole word only without regular expressions, fuzzy
 //   characters only with them;
-//   nothing is marked past display column 1000.
+//   nothing is marked past display column 1000;
+//   without word wrap a match is offered (found, marked, replaced) only where the caret can select
+//   the whole of it (CaretReach.h).
+#include "CaretReach.h"
 #include "LineRegExpEx.h"
 #include "OleDndEditor.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,7 +116,7 @@ protected:
     void DblClick() override;
 
 private:
-    static constexpr int kMaxColumns = 1000; // no match is found or marked past this display column
+    static constexpr int kMaxColumns = TCaretReach::kMostColumns; // nothing is marked past this display column
     int FirstRowOfLine(int Row) const;
     int LastRowOfLine(int Row) const;
     // The find string as the lines are searched for it (lower case unless case matters).
@@ -128,6 +132,9 @@ private:
     // break, takes all of it: the break is one character. Next, where the search goes on, then follows it.
     // S with every line break made CR LF, as the rows hold it.
     static std::string WithCrLf(std::string_view S);
+    // The text that replaces a hit: Replacement up to its first NUL, as a text typed in ends there,
+    // with CR LF line breaks.
+    static std::string ReplacementText(std::string_view Replacement);
     static void TakeWholeLineBreak(std::size_t Length, std::size_t& Start, std::size_t& End, std::size_t& Next);
     void CollectPlain(std::string_view Line, std::string_view Pattern, TFindMatchList& Matches) const;
     // One step of the search of a line as CollectLineMatches makes it in Work (the line folded as
@@ -160,9 +167,11 @@ private:
                                       std::vector<TScanStep>& Steps) const;
     // Backwards Work may end before the line does, at LineEnd: with an unbounded Reach a step that read
     // up to Work's end is not taken, and Short tells that the search must see more of the line.
+    // Only a match that Offered takes (given its end) is a hit.
     std::optional<TScanStep> HitBefore(std::string_view Work, std::size_t Base, const std::string& Pattern,
                                        std::size_t Start, int Reach, std::size_t BreakAt, std::size_t LineEnd,
-                                       std::size_t& From, std::vector<TScanStep>& Steps, bool& Short) const;
+                                       const std::function<bool(std::size_t)>& Offered, std::size_t& From,
+                                       std::vector<TScanStep>& Steps, bool& Short) const;
     // How far past the start of a candidate match the step that found it may have read, so that a
     // change of the line from there on can change the step; -1 when unbounded.
     int SearchReach(const std::string& Pattern) const;
@@ -202,6 +211,10 @@ private:
     // The first match after Start of the logical line of Row, the last one at or before Start
     // (copies: painting during the caret move collects again).
     std::optional<TFindMatch> MatchAfter(int Row, int Start);
+    // Columns measured for the offered matches of a row; whether Match, of the logical line whose
+    // first row is FirstRow, is offered (always with word wrap; Reach measures that row).
+    TCaretReach NewCaretReach() const;
+    bool Offered(int FirstRow, const TFindMatch& Match, TCaretReach& Reach) const;
     std::optional<TFindMatch> MatchUpTo(int Row, int Start);
     void MarkMatch(int FirstRow, const TFindMatch& Match, bool CaretToStart);
     void RepaintFindMarks();

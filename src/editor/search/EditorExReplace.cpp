@@ -119,10 +119,10 @@ std::optional<TEditorEx::TScanStep> TEditorEx::HitAfter(std::string_view Work, s
     return std::nullopt;
 }
 
-std::optional<TEditorEx::TScanStep> TEditorEx::HitBefore(std::string_view Work, std::size_t Base,
-                                                         const std::string& Pattern, std::size_t Start, int Reach,
-                                                         std::size_t BreakAt, std::size_t LineEnd, std::size_t& From,
-                                                         std::vector<TScanStep>& Steps, bool& Short) const {
+std::optional<TEditorEx::TScanStep>
+TEditorEx::HitBefore(std::string_view Work, std::size_t Base, const std::string& Pattern, std::size_t Start, int Reach,
+                     std::size_t BreakAt, std::size_t LineEnd, const std::function<bool(std::size_t)>& Offered,
+                     std::size_t& From, std::vector<TScanStep>& Steps, bool& Short) const {
     // The steps that find matches before Start read no further than this.
     if (Reach >= 0) Work = Work.substr(0, std::min(Work.size(), Start + static_cast<std::size_t>(Reach) - Base));
     // Otherwise a step that read up to the end of a cut line may answer otherwise on the whole.
@@ -140,7 +140,7 @@ std::optional<TEditorEx::TScanStep> TEditorEx::HitBefore(std::string_view Work, 
         From = step.Next;
     }
     const auto hit = std::find_if(Steps.rbegin(), Steps.rend(),
-                                  [Start](const TScanStep& s) { return s.Counted && s.Start < Start; });
+                                  [&](const TScanStep& s) { return s.Counted && s.Start < Start && Offered(s.End); });
     if (hit == Steps.rend()) return std::nullopt;
     return *hit;
 }
@@ -156,11 +156,10 @@ void TEditorEx::PlanReplaceAll(const std::string& Replacement, bool Backward, TR
     const std::string pattern = SearchPattern();
     PrepareFinder(pattern);
     const bool regExp = FSearchOptions & sfoRegExp, fold = !(FSearchOptions & sfoMatchCase);
-    const std::string with = WithCrLf(Replacement);
+    const std::string with = ReplacementText(Replacement);
     const std::string workWith = fold ? LowerCaseFileName(with) : with;
     const std::size_t firstBreak = with.find('\r'), lastBreak = with.rfind('\r');
     const int reach = SearchReach(pattern);
-    const std::size_t limit = WordWrap() ? std::string::npos : kMaxColumns;
     if (RowCount() == 0 || (!Backward && Row() >= RowCount())) return;
     TGapText text(Backward), folded(Backward);
     {
@@ -187,7 +186,7 @@ void TEditorEx::PlanReplaceAll(const std::string& Replacement, bool Backward, TR
     if (!Backward)
         searchFrom = static_cast<std::size_t>(std::max(NextSearchStart(first), 0));
     else if (Row() >= RowCount())
-        searchFrom = std::min(length + 2, limit);
+        searchFrom = length + 2;
     else
         searchFrom = static_cast<std::size_t>(std::max(PrevSearchStart(first), 0));
     // Backwards, the lines after the caret's line, from the last to the next one: their lengths and
@@ -198,6 +197,12 @@ void TEditorEx::PlanReplaceAll(const std::string& Replacement, bool Backward, TR
         bool nextBreak = false;
         below.emplace_back(lineEnd(next, nextBreak) - next, nextBreak);
     }
+    // Whether the caret can select a match of the line that ends at End (CaretReach.h).
+    TCaretReach caretReach = NewCaretReach();
+    const auto offered = [&](std::size_t End) {
+        const auto lineByte = [&](std::size_t K) { return text[lineStart + K]; };
+        return WordWrap() || caretReach.Reaches(lineByte, length, End);
+    };
     std::vector<TScanStep> steps;
     std::vector<TSpan> spans;
     std::ptrdiff_t shift = 0; // forwards: the text as it stands less the old text, before the caret
@@ -220,8 +225,8 @@ void TEditorEx::PlanReplaceAll(const std::string& Replacement, bool Backward, TR
             const std::size_t breakAt = regExp && lineBreak ? length : std::string::npos;
             bool shortView = false;
             const std::optional<TScanStep> hit =
-                Backward ? HitBefore(view, base, pattern, searchFrom, reach, breakAt, viewEnd - lineStart, next, steps,
-                                     shortView)
+                Backward ? HitBefore(view, base, pattern, searchFrom, reach, breakAt, viewEnd - lineStart, offered,
+                                     next, steps, shortView)
                          : HitAfter(view, base, pattern, searchFrom, reach, breakAt, next, steps);
             if (shortView) {
                 // The view grows each time, and is never short once it reaches the line's end.
@@ -231,7 +236,7 @@ void TEditorEx::PlanReplaceAll(const std::string& Replacement, bool Backward, TR
                 if (fold) folded.MoveGap(gap);
                 continue;
             }
-            if (!hit || (!Backward && hit->Start >= limit)) break;
+            if (!hit || !offered(hit->End)) break;
             const std::size_t pos = hit->Start, end = hit->End;
             // The steps that read the replaced text search again, from where the first of them read it.
             // Forwards, where every later replacement lies after this one, a step whose passing over
@@ -263,6 +268,7 @@ void TEditorEx::PlanReplaceAll(const std::string& Replacement, bool Backward, TR
                 shift += static_cast<std::ptrdiff_t>(with.size()) - static_cast<std::ptrdiff_t>(end - pos);
             }
             text.Replace(lineStart + pos, end - pos, with);
+            caretReach.Forget(pos);
             if (fold) folded.Replace(lineStart + pos, end - pos, workWith);
             ++Plan.Replacements;
             if (end > length) { // the match took the line break: the next line joins this one
@@ -303,6 +309,7 @@ void TEditorEx::PlanReplaceAll(const std::string& Replacement, bool Backward, TR
                     const std::size_t cut = pos + lastBreak + 2;
                     lineStart += cut;
                     length -= cut;
+                    caretReach.Forget(0);
                     searchFrom -= cut;
                     steps.clear();
                     next = 0;
@@ -319,13 +326,15 @@ void TEditorEx::PlanReplaceAll(const std::string& Replacement, bool Backward, TR
             length = 0;
             for (int r = previous; r < first; ++r) length += RowView(r).size();
             lineStart -= length + 2;
+            caretReach.Forget(0);
             lineBreak = true;
             first = previous;
-            searchFrom = std::min(length + 2, limit);
+            searchFrom = length + 2;
         } else {
             if (!lineBreak) break;
             lineStart += length + 2;
             length = lineEnd(lineStart, lineBreak) - lineStart;
+            caretReach.Forget(0);
             searchFrom = 0;
         }
     }
