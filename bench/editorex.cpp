@@ -5,6 +5,8 @@
 // beside memmem and the Find command's FindNext over it, and find-all and replace-all on one long line.
 #include "EditorEx.h"
 #include "Cp932.h"
+#include "HeapPeak.h"
+#include "MotionLists.h"
 
 #include <benchmark/benchmark.h>
 
@@ -245,14 +247,18 @@ void BM_LongLineFindAll(benchmark::State& State) {
     TEditorEx editor;
     LongLineEditor(editor, host, c, bytes, false);
     int matches = 0;
+    std::ptrdiff_t peak = 0;
     for (auto _ : State) {
         State.PauseTiming();
         editor.Lines().SetText(LongLineOf(c, bytes)); // a new text: the matches are collected again
         State.ResumeTiming();
+        const THeapPeak heap;
         matches = editor.CollectFindMatches(0);
+        peak = std::max(peak, heap.Bytes());
     }
     State.SetLabel(c.Name);
     State.counters["matches"] = matches;
+    ReportPeak(State, bytes, peak);
     State.SetBytesProcessed(State.iterations() * static_cast<int64_t>(bytes));
 }
 
@@ -261,6 +267,7 @@ void BM_LongLineReplaceAll(benchmark::State& State) {
     const std::size_t bytes = static_cast<std::size_t>(State.range(1)) << 20;
     const bool backward = State.range(2) != 0;
     int count = 0;
+    std::ptrdiff_t peak = 0;
     for (auto _ : State) {
         State.PauseTiming();
         TNullHost host;
@@ -268,10 +275,13 @@ void BM_LongLineReplaceAll(benchmark::State& State) {
         LongLineEditor(editor, host, c, bytes, true);
         if (backward) editor.SetSelStart(editor.GetTextLength());
         State.ResumeTiming();
+        const THeapPeak heap;
         count = editor.ReplaceAll(c.Replacement, backward);
+        peak = std::max(peak, heap.Bytes());
     }
     State.SetLabel(std::string(c.Name) + (backward ? " backward" : " forward"));
     State.counters["replaced"] = count;
+    ReportPeak(State, bytes, peak); // the replaced text and its undo record included
     State.SetBytesProcessed(State.iterations() * static_cast<int64_t>(bytes));
 }
 
@@ -283,6 +293,7 @@ void LongLineReplaceArgs(benchmark::internal::Benchmark* B) {
     for (int i = 0; i < static_cast<int>(std::size(kLongLineCases)); ++i)
         for (int backward : {0, 1})
             for (int mb : {1, 2, 4}) B->Args({i, mb, backward});
+    for (int backward : {0, 1}) B->Args({0, 16, backward}); // the densest case, larger
 }
 BENCHMARK(BM_LongLineFindAll)->Apply(LongLineArgs)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongLineReplaceAll)->Apply(LongLineReplaceArgs)->Iterations(2)->Unit(benchmark::kMillisecond);

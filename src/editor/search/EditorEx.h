@@ -156,7 +156,24 @@ private:
         std::size_t Start = 0, End = 0, Next = 0, Resume = 0, ReadEnd = 0, ReadBefore = 0, Passed = 0;
         bool Counted = false;
     };
-    static void PushStep(TScanStep& Step, std::vector<TScanStep>& Steps);
+    // The steps of the search of a line that a later replacement may still need. Forwards every later
+    // replacement lies at or after the search start, so of the steps that read nothing from there on
+    // only the last is still looked at (where the search goes on). Backwards every later replacement
+    // lies before the last one, so all steps before it may be needed: the newest are kept, older ones
+    // in runs of kStepRun only by their run's last step (a mark), from which the run's steps are made
+    // again when the search needs them (they read only text that no replacement changed).
+    static constexpr std::size_t kStepRun = 1024;
+    struct TStepStack {
+        std::vector<TScanStep> Kept;  // in order; the step before the first is the last mark
+        std::vector<TScanStep> Marks; // backwards: the last step of each older run, in order
+        // The last step, kept or a mark; null for none.
+        const TScanStep* Last() const;
+        // Step with its ReadBefore, onto the stack; Backward: older steps become marked runs.
+        void Push(TScanStep& Step, bool Backward);
+        // Forwards: the search goes on from From on.
+        void Settle(std::size_t From);
+        void Clear();
+    };
     bool ScanStep(std::string_view Work, std::size_t Base, const std::string& Pattern, std::size_t From, int Reach,
                   std::size_t BreakAt, std::size_t Before, TScanStep& Step) const;
     // The steps of the line Work (from its offset Base on, as for ScanStep) from From on (From following
@@ -164,14 +181,14 @@ private:
     // before Start that finds one taken.
     std::optional<TScanStep> HitAfter(std::string_view Work, std::size_t Base, const std::string& Pattern,
                                       std::size_t Start, int Reach, std::size_t BreakAt, std::size_t& From,
-                                      std::vector<TScanStep>& Steps) const;
+                                      TStepStack& Steps) const;
     // Backwards Work may end before the line does, at LineEnd: with an unbounded Reach a step that read
     // up to Work's end is not taken, and Short tells that the search must see more of the line.
     // Only a match that Offered takes (given its end) is a hit.
     std::optional<TScanStep> HitBefore(std::string_view Work, std::size_t Base, const std::string& Pattern,
                                        std::size_t Start, int Reach, std::size_t BreakAt, std::size_t LineEnd,
                                        const std::function<bool(std::size_t)>& Offered, std::size_t& From,
-                                       std::vector<TScanStep>& Steps, bool& Short) const;
+                                       TStepStack& Steps, bool& Short) const;
     // How far past the start of a candidate match the step that found it may have read, so that a
     // change of the line from there on can change the step; -1 when unbounded.
     int SearchReach(const std::string& Pattern) const;
@@ -190,8 +207,18 @@ private:
     };
     // Backwards, a replacement of [Start, End) (offsets of the text as it stands) by NewLength bytes,
     // every earlier replacement lying after Start, into Spans (from the last in the text to the
-    // first), merged with the spans it reaches into.
-    static void AddSpanBefore(std::vector<TSpan>& Spans, std::size_t Start, std::size_t End, std::size_t NewLength);
+    // first), merged with the spans it reaches into, or that follow it closely before LineEnd (the end
+    // of its line, which holds no line break).
+    // Spans that only a few bytes of a line keep apart are joined into one: the spans of a dense
+    // replace-all take memory in proportion to the lines, not to the replacements.
+    static constexpr std::size_t kJoinGap = 16;
+    static void AddSpanBefore(std::vector<TSpan>& Spans, std::size_t Start, std::size_t End, std::size_t NewLength,
+                              std::size_t LineEnd);
+    // Forwards, a replacement of the OldLength bytes at Pos (an offset of the text as it stands, in the
+    // line that starts at LineStart) by NewLength bytes, every earlier one lying before it, into Spans;
+    // Shift: the text as it stands less the old text, before Pos (updated).
+    static void AddSpanAfter(std::vector<TSpan>& Spans, std::size_t Pos, std::size_t OldLength, std::size_t NewLength,
+                             std::size_t LineStart, std::ptrdiff_t& Shift);
     // What ReplaceAll changes: the whole text after the replacements, the parts of the text before
     // them that changed (in order, apart), and where the caret ends (an offset of Text).
     struct TReplacePlan {
