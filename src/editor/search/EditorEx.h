@@ -196,8 +196,16 @@ private:
     // chunks of lines (see EditorExFind.cpp), and those searches.
     bool UsesChunkFind(const std::string& Pattern) const;
     bool FindNextInChunks(const std::string& Pattern);
+    using TLineStart = TEditorScreenStrings::TLineStart;
+    // Appends the rows from Row up to End, each followed by its line break, to Chunk, and stops
+    // early, maybe inside a line, once Chunk holds kSearchChunkSize bytes. Every appended row that
+    // begins a logical line goes to Lines, the offset of every row to Starts. Answers the row after
+    // the last appended.
+    int AppendRows(int Row, int End, std::string& Chunk, std::vector<TLineStart>& Lines,
+                   std::vector<std::size_t>& Starts) const;
     bool FindPrevInChunks(const std::string& Pattern);
-    // Where FindNext and FindPrev start in the caret's logical line, whose first row is First.
+    // Where FindNext and FindPrev start in the caret's logical line, counted from row First of that
+    // line (its first row, or any row up to the caret's).
     int NextSearchStart(int First) const;
     int PrevSearchStart(int First) const;
     // A part of the text that ReplaceAll changed: the OldLength bytes at Pos (an offset of the text

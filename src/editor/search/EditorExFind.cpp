@@ -183,30 +183,53 @@ bool TEditorEx::UsesChunkFind(const std::string& Pattern) const {
     return !(FSearchOptions & sfoRegExp) && TChunkFind::Serves(Pattern);
 }
 
+int TEditorEx::AppendRows(int Row, int End, std::string& Chunk, std::vector<TLineStart>& Lines,
+                          std::vector<std::size_t>& Starts) const {
+    bool lineStart = Row == 0 || GetRowAttribute(Row - 1) != raWrapped;
+    for (; Row < End && Chunk.size() < kSearchChunkSize; ++Row) {
+        if (lineStart) Lines.push_back({Row, Chunk.size()});
+        Starts.push_back(Chunk.size());
+        // Unwrapped, no match offered reaches past the caret's last column, nor does a whole word look
+        // further than the character after it: a long row is read only as far as that.
+        const std::string_view row = RowView(Row);
+        Chunk += WordWrap() ? row : row.substr(0, kMaxColumns + 4);
+        const int attr = GetRowAttribute(Row);
+        if (attr == raLineBreak) Chunk += "\r\n";
+        lineStart = attr != raWrapped;
+    }
+    return Row;
+}
+
 bool TEditorEx::FindNextInChunks(const std::string& Pattern) {
     const int rows = RowCount(); // a word wrap still being cut is finished first
     const int row = Row();
     if (row >= rows) return false;
-    const TEditorScreenStrings& store = ScreenStrings();
     TChunkFind finder(Pattern, FSearchOptions & sfoMatchCase, FSearchOptions & sfoWholeWord);
     std::string chunk;
-    std::vector<TEditorScreenStrings::TLineStart> lines;
-    // The first chunk starts with the caret's row, or the row before it for the character before a
-    // match; the offset of its start in the caret's line counts for that line's matches.
-    const int first = FirstRowOfLine(row), top = row > first ? row - 1 : first;
-    std::size_t topOffset = static_cast<std::size_t>(LineOffset(first, top, 0));
-    if (top > first) lines.push_back({first, 0});
-    int next = store.AppendLines(top, rows, kSearchChunkSize, chunk, lines);
+    std::vector<TLineStart> lines;
+    std::vector<std::size_t> starts;
+    // A chunk starts with row top; a line cut there counts its matches from there, which the caret
+    // reaches without a walk over the rows of the line before (a line may hold a million rows). The
+    // first chunk starts with the caret's row, or the row before it for the character before a match.
+    int top = row > 0 && GetRowAttribute(row - 1) == raWrapped ? row - 1 : row;
     // Where the search starts in the chunk: never past the caret's line.
-    const std::size_t from = static_cast<std::size_t>(std::max(NextSearchStart(first), 0));
-    std::size_t start = std::min(from - std::min(from, topOffset), lines.size() > 1 ? lines[1].Offset : chunk.size());
-    for (;;) {
+    std::size_t start = static_cast<std::size_t>(std::max(NextSearchStart(top), 0));
+    for (bool first = true;; first = false) {
+        chunk.clear();
+        lines.clear();
+        starts.clear();
+        if (top > 0 && GetRowAttribute(top - 1) == raWrapped) lines.push_back({top, 0});
+        const int next = AppendRows(top, rows, chunk, lines, starts);
+        if (first) start = std::min(start, lines.size() > 1 ? lines[1].Offset : chunk.size());
+        // A chunk that ends inside a line decides only the matches that end, with the character after
+        // them, before its end; the next chunk starts with a row before the others.
+        const bool cut = next < rows && GetRowAttribute(next - 1) == raWrapped;
+        const std::size_t decided = cut ? chunk.size() - std::min(chunk.size(), finder.Length() + 2) : chunk.size();
         finder.SetChunk(chunk);
         std::size_t line = 0;
-        for (std::size_t at = finder.Next(start); at != std::string::npos;) {
+        for (std::size_t at = finder.Next(start); at != std::string::npos && at < decided;) {
             while (line + 1 < lines.size() && lines[line + 1].Offset <= at) ++line;
-            const std::size_t offset = at - lines[line].Offset + (line == 0 ? topOffset : 0);
-            const TFindMatch match{static_cast<int>(offset) + 1, static_cast<int>(finder.Length())};
+            const TFindMatch match{static_cast<int>(at - lines[line].Offset) + 1, static_cast<int>(finder.Length())};
             TCaretReach reach = NewCaretReach();
             if (Offered(lines[line].Row, match, reach)) {
                 MarkMatch(lines[line].Row, match, false);
@@ -216,10 +239,18 @@ bool TEditorEx::FindNextInChunks(const std::string& Pattern) {
             at = line + 1 < lines.size() ? finder.Next(lines[line + 1].Offset) : std::string::npos;
         }
         if (next >= rows) return false;
-        chunk.clear();
-        lines.clear();
-        next = store.AppendLines(next, rows, kSearchChunkSize, chunk, lines);
-        start = topOffset = 0;
+        if (!cut) {
+            top = next;
+            start = 0;
+            continue;
+        }
+        // The cut line goes on from the last row that starts before the undecided matches, and the
+        // character before them.
+        std::size_t k = starts.size() - 1;
+        while (k > 1 && starts[k] + 2 > decided) --k;
+        k = std::max<std::size_t>(k, 1);
+        top += static_cast<int>(k);
+        start = std::max(start, decided) - starts[k];
     }
 }
 
@@ -238,7 +269,7 @@ bool TEditorEx::FindPrevInChunks(const std::string& Pattern) {
         top = store.LinesAbove(rows, kSearchChunkSize);
     }
     std::string chunk;
-    std::vector<TEditorScreenStrings::TLineStart> lines;
+    std::vector<TLineStart> lines;
     for (;;) {
         chunk.clear();
         lines.clear();

@@ -375,6 +375,17 @@ TEST_F(EditorExFind, BadRegularExpressionRaisesAndChangesNothing) {
 // FindPrev from the end is a match that the line's own collection (the marks') holds, in order, none
 // left out: with case folded or not (a trail byte that is a letter is not folded: ア and ヂ differ
 // only there), whole words, word wrap on and off (the column limit), and lines longer than a chunk.
+// E, in a window Host, holding Text, wrapped at 40 columns or not, searching for Pattern.
+void FindIn(TEditorEx& E, TTestHost& Host, const std::string& Text, bool Wrap, const std::string& Pattern,
+            std::uint8_t Options) {
+    E.SetHost(&Host);
+    E.SetWordWrap(Wrap);
+    E.WrapOption().SetWrapByte(40);
+    E.Lines().SetText(Text);
+    E.SetFindString(Pattern);
+    E.SetSearchOptions(Options);
+}
+
 TEST(FindInChunks, HitsAreTheLinesMatchesInOrder) {
     const std::vector<std::string> pieces = {"cat",      "CAT", "Cat",    " ",      " ",
                                              ".",        "a",   Sj("ア"), Sj("ａ"), Sj("漢字"),
@@ -400,12 +411,7 @@ TEST(FindInChunks, HitsAreTheLinesMatchesInOrder) {
         const bool wrap = random() % 2;
         TTestHost host;
         TEditorEx E;
-        E.SetHost(&host);
-        E.SetWordWrap(wrap);
-        E.WrapOption().SetWrapByte(40);
-        E.Lines().SetText(text);
-        E.SetFindString(pattern);
-        E.SetSearchOptions(options);
+        FindIn(E, host, text, wrap, pattern, options);
         // The matches of every line as absolute offsets of the text, those that the caret can select
         // whole: without tabs, unwrapped, up to column 1000, 1001 behind a double-byte character.
         std::vector<int> expected;
@@ -434,6 +440,23 @@ TEST(FindInChunks, HitsAreTheLinesMatchesInOrder) {
         std::reverse(backward.begin(), backward.end());
         ASSERT_EQ(backward, expected) << where;
     }
+}
+
+// A long wrapped line is read in chunks that end inside it: a match across the end of a chunk, or
+// one whose whole-word look needs the character after it, is found in the next chunk, once.
+TEST(FindInChunks, MatchesAcrossTheChunksOfALongLine) {
+    for (const std::uint8_t options : {std::uint8_t{0}, sfoWholeWord})
+        for (std::size_t at = 65520; at < 65560; ++at) {
+            const std::string where = "at " + std::to_string(at) + " options " + std::to_string(options);
+            const std::string text = std::string(at, 'y') + " " + Sj("猫") + "cat " + std::string(70000, 'y');
+            TTestHost host;
+            TEditorEx E;
+            FindIn(E, host, text, true, Sj("猫") + "cat", options);
+            E.SetRowCol(0, 0);
+            ASSERT_TRUE(E.FindNext()) << where;
+            EXPECT_EQ(E.SelStart(), static_cast<int>(at) + 1) << where;
+            EXPECT_FALSE(E.FindNext()) << where;
+        }
 }
 
 // ---- Matches at line breaks
