@@ -5,6 +5,8 @@
 // beside memmem and the Find command's FindNext over it, and find-all and replace-all on one long line.
 #include "EditorEx.h"
 #include "Cp932.h"
+#include "HeapPeak.h"
+#include "MotionLists.h"
 
 #include <benchmark/benchmark.h>
 
@@ -205,6 +207,66 @@ void BM_FindNextMiss(benchmark::State& State) {
 }
 BENCHMARK(BM_FindNextMiss)->Arg(sfoMatchCase)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// F3 in one wrapped line of 16 MB beside the same bytes cut into lines of 1,000 bytes, and memmem over
+// those bytes: a press that misses reads the text a chunk at a time either way, and holds no copy of
+// the long line (the heap's peak per press). Then a press to a hit a few rows after the caret, in
+// the middle of the long line, which costs a chunk, not the line. Argument: 0 the long line, 1 short
+// lines, 2 the nearby hit in the long line.
+constexpr std::size_t kLongLineBytes = 16 << 20;
+
+std::string LongLineText(bool ShortLines) {
+    const std::string piece = "a long line of words, ";
+    std::string line;
+    line.reserve(kLongLineBytes + piece.size());
+    while (line.size() < kLongLineBytes) line += piece;
+    if (!ShortLines) return line;
+    std::string lines;
+    for (std::size_t at = 0; at < line.size(); at += 1000) lines.append(line, at, 1000).append("\r\n");
+    return lines;
+}
+
+// Editor, in a window Host, holding Text, wrapped at 80 columns or not, searching for Pattern.
+void FindEditor(TEditorEx& Editor, TNullHost& Host, const std::string& Text, const std::string& Pattern,
+                std::uint8_t Options, bool Wrap) {
+    Editor.SetHost(&Host);
+    Editor.SetWordWrap(Wrap);
+    Editor.WrapOption().SetWrapByte(80);
+    Editor.Lines().SetText(Text);
+    Editor.SetFindString(Pattern);
+    Editor.SetSearchOptions(Options);
+}
+
+void BM_LongLineFindNext(benchmark::State& State) {
+    const bool shortLines = State.range(0) == 1, nearby = State.range(0) == 2;
+    std::string text = LongLineText(shortLines);
+    const std::size_t middle = text.size() / 2;
+    if (nearby) text.replace(middle + 300, 6, "needle");
+    TNullHost host;
+    TEditorEx editor;
+    FindEditor(editor, host, text, nearby ? "needle" : "missing words", sfoMatchCase, true);
+    editor.RowCount(); // the rows are all cut first, as idle time cuts them
+    editor.SetSelStart(static_cast<int>(middle));
+    const int row = editor.Row();
+    std::ptrdiff_t peak = 0;
+    for (auto _ : State) {
+        editor.SetRowCol(nearby ? row : 0, 0);
+        const THeapPeak heap;
+        if (editor.FindNext() != nearby) State.SkipWithError(nearby ? "missed the hit" : "found what is not there");
+        peak = std::max(peak, heap.Bytes());
+    }
+    State.SetLabel(nearby ? "nearby hit, long line" : shortLines ? "miss, short lines" : "miss, long line");
+    ReportPeak(State, text.size(), peak);
+    if (!nearby) State.SetBytesProcessed(State.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_LongLineFindNext)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void BM_LongLineMemmemMiss(benchmark::State& State) {
+    const std::string text = LongLineText(false);
+    for (auto _ : State) benchmark::DoNotOptimize(memmem(text.data(), text.size(), "missing words", 13));
+    State.SetBytesProcessed(State.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_LongLineMemmemMiss)->Unit(benchmark::kMillisecond);
+
 // One long line (no line break) of Megabytes MB, searched for every match (the find marks of its
 // rows) and replaced all at once (wrapped, so that no column limit stops the search), for patterns
 // that repeat or stand at the line's ends, and for plain text. The time per MB stays flat as the
@@ -231,11 +293,7 @@ std::string LongLineOf(const TLongLineCase& Case, std::size_t Bytes) {
 }
 
 void LongLineEditor(TEditorEx& Editor, TNullHost& Host, const TLongLineCase& Case, std::size_t Bytes, bool Wrap) {
-    Editor.SetHost(&Host);
-    Editor.SetWordWrap(Wrap);
-    Editor.Lines().SetText(LongLineOf(Case, Bytes));
-    Editor.SetFindString(Case.Pattern);
-    Editor.SetSearchOptions(Case.Options);
+    FindEditor(Editor, Host, LongLineOf(Case, Bytes), Case.Pattern, Case.Options, Wrap);
 }
 
 void BM_LongLineFindAll(benchmark::State& State) {
@@ -245,14 +303,18 @@ void BM_LongLineFindAll(benchmark::State& State) {
     TEditorEx editor;
     LongLineEditor(editor, host, c, bytes, false);
     int matches = 0;
+    std::ptrdiff_t peak = 0;
     for (auto _ : State) {
         State.PauseTiming();
         editor.Lines().SetText(LongLineOf(c, bytes)); // a new text: the matches are collected again
         State.ResumeTiming();
+        const THeapPeak heap;
         matches = editor.CollectFindMatches(0);
+        peak = std::max(peak, heap.Bytes());
     }
     State.SetLabel(c.Name);
     State.counters["matches"] = matches;
+    ReportPeak(State, bytes, peak);
     State.SetBytesProcessed(State.iterations() * static_cast<int64_t>(bytes));
 }
 
@@ -261,6 +323,7 @@ void BM_LongLineReplaceAll(benchmark::State& State) {
     const std::size_t bytes = static_cast<std::size_t>(State.range(1)) << 20;
     const bool backward = State.range(2) != 0;
     int count = 0;
+    std::ptrdiff_t peak = 0;
     for (auto _ : State) {
         State.PauseTiming();
         TNullHost host;
@@ -268,10 +331,13 @@ void BM_LongLineReplaceAll(benchmark::State& State) {
         LongLineEditor(editor, host, c, bytes, true);
         if (backward) editor.SetSelStart(editor.GetTextLength());
         State.ResumeTiming();
+        const THeapPeak heap;
         count = editor.ReplaceAll(c.Replacement, backward);
+        peak = std::max(peak, heap.Bytes());
     }
     State.SetLabel(std::string(c.Name) + (backward ? " backward" : " forward"));
     State.counters["replaced"] = count;
+    ReportPeak(State, bytes, peak); // the replaced text and its undo record included
     State.SetBytesProcessed(State.iterations() * static_cast<int64_t>(bytes));
 }
 
@@ -283,6 +349,7 @@ void LongLineReplaceArgs(benchmark::internal::Benchmark* B) {
     for (int i = 0; i < static_cast<int>(std::size(kLongLineCases)); ++i)
         for (int backward : {0, 1})
             for (int mb : {1, 2, 4}) B->Args({i, mb, backward});
+    for (int backward : {0, 1}) B->Args({0, 16, backward}); // the densest case, larger
 }
 BENCHMARK(BM_LongLineFindAll)->Apply(LongLineArgs)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongLineReplaceAll)->Apply(LongLineReplaceArgs)->Iterations(2)->Unit(benchmark::kMillisecond);

@@ -19,11 +19,15 @@
 //   a match never starts on a trail byte and never has length 0;
 //   the stored search options are normalised: whole word only without regular expressions, fuzzy
 //   characters only with them;
-//   nothing is marked past display column 1000.
+//   nothing is marked past display column 1000;
+//   without word wrap a match is offered (found, marked, replaced) only where the caret can select
+//   the whole of it (CaretReach.h).
+#include "CaretReach.h"
 #include "LineRegExpEx.h"
 #include "OleDndEditor.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,7 +116,7 @@ protected:
     void DblClick() override;
 
 private:
-    static constexpr int kMaxColumns = 1000; // no match is found or marked past this display column
+    static constexpr int kMaxColumns = TCaretReach::kMostColumns; // nothing is marked past this display column
     int FirstRowOfLine(int Row) const;
     int LastRowOfLine(int Row) const;
     // The find string as the lines are searched for it (lower case unless case matters).
@@ -128,6 +132,9 @@ private:
     // break, takes all of it: the break is one character. Next, where the search goes on, then follows it.
     // S with every line break made CR LF, as the rows hold it.
     static std::string WithCrLf(std::string_view S);
+    // The text that replaces a hit: Replacement up to its first NUL, as a text typed in ends there,
+    // with CR LF line breaks.
+    static std::string ReplacementText(std::string_view Replacement);
     static void TakeWholeLineBreak(std::size_t Length, std::size_t& Start, std::size_t& End, std::size_t& Next);
     void CollectPlain(std::string_view Line, std::string_view Pattern, TFindMatchList& Matches) const;
     // One step of the search of a line as CollectLineMatches makes it in Work (the line folded as
@@ -149,7 +156,24 @@ private:
         std::size_t Start = 0, End = 0, Next = 0, Resume = 0, ReadEnd = 0, ReadBefore = 0, Passed = 0;
         bool Counted = false;
     };
-    static void PushStep(TScanStep& Step, std::vector<TScanStep>& Steps);
+    // The steps of the search of a line that a later replacement may still need. Forwards every later
+    // replacement lies at or after the search start, so of the steps that read nothing from there on
+    // only the last is still looked at (where the search goes on). Backwards every later replacement
+    // lies before the last one, so all steps before it may be needed: the newest are kept, older ones
+    // in runs of kStepRun only by their run's last step (a mark), from which the run's steps are made
+    // again when the search needs them (they read only text that no replacement changed).
+    static constexpr std::size_t kStepRun = 1024;
+    struct TStepStack {
+        std::vector<TScanStep> Kept;  // in order; the step before the first is the last mark
+        std::vector<TScanStep> Marks; // backwards: the last step of each older run, in order
+        // The last step, kept or a mark; null for none.
+        const TScanStep* Last() const;
+        // Step with its ReadBefore, onto the stack; Backward: older steps become marked runs.
+        void Push(TScanStep& Step, bool Backward);
+        // Forwards: the search goes on from From on.
+        void Settle(std::size_t From);
+        void Clear();
+    };
     bool ScanStep(std::string_view Work, std::size_t Base, const std::string& Pattern, std::size_t From, int Reach,
                   std::size_t BreakAt, std::size_t Before, TScanStep& Step) const;
     // The steps of the line Work (from its offset Base on, as for ScanStep) from From on (From following
@@ -157,12 +181,14 @@ private:
     // before Start that finds one taken.
     std::optional<TScanStep> HitAfter(std::string_view Work, std::size_t Base, const std::string& Pattern,
                                       std::size_t Start, int Reach, std::size_t BreakAt, std::size_t& From,
-                                      std::vector<TScanStep>& Steps) const;
+                                      TStepStack& Steps) const;
     // Backwards Work may end before the line does, at LineEnd: with an unbounded Reach a step that read
     // up to Work's end is not taken, and Short tells that the search must see more of the line.
+    // Only a match that Offered takes (given its end) is a hit.
     std::optional<TScanStep> HitBefore(std::string_view Work, std::size_t Base, const std::string& Pattern,
                                        std::size_t Start, int Reach, std::size_t BreakAt, std::size_t LineEnd,
-                                       std::size_t& From, std::vector<TScanStep>& Steps, bool& Short) const;
+                                       const std::function<bool(std::size_t)>& Offered, std::size_t& From,
+                                       TStepStack& Steps, bool& Short) const;
     // How far past the start of a candidate match the step that found it may have read, so that a
     // change of the line from there on can change the step; -1 when unbounded.
     int SearchReach(const std::string& Pattern) const;
@@ -170,8 +196,16 @@ private:
     // chunks of lines (see EditorExFind.cpp), and those searches.
     bool UsesChunkFind(const std::string& Pattern) const;
     bool FindNextInChunks(const std::string& Pattern);
+    using TLineStart = TEditorScreenStrings::TLineStart;
+    // Appends the rows from Row up to End, each followed by its line break, to Chunk, and stops
+    // early, maybe inside a line, once Chunk holds kSearchChunkSize bytes. Every appended row that
+    // begins a logical line goes to Lines, the offset of every row to Starts. Answers the row after
+    // the last appended.
+    int AppendRows(int Row, int End, std::string& Chunk, std::vector<TLineStart>& Lines,
+                   std::vector<std::size_t>& Starts) const;
     bool FindPrevInChunks(const std::string& Pattern);
-    // Where FindNext and FindPrev start in the caret's logical line, whose first row is First.
+    // Where FindNext and FindPrev start in the caret's logical line, counted from row First of that
+    // line (its first row, or any row up to the caret's).
     int NextSearchStart(int First) const;
     int PrevSearchStart(int First) const;
     // A part of the text that ReplaceAll changed: the OldLength bytes at Pos (an offset of the text
@@ -181,8 +215,18 @@ private:
     };
     // Backwards, a replacement of [Start, End) (offsets of the text as it stands) by NewLength bytes,
     // every earlier replacement lying after Start, into Spans (from the last in the text to the
-    // first), merged with the spans it reaches into.
-    static void AddSpanBefore(std::vector<TSpan>& Spans, std::size_t Start, std::size_t End, std::size_t NewLength);
+    // first), merged with the spans it reaches into, or that follow it closely before LineEnd (the end
+    // of its line, which holds no line break).
+    // Spans that only a few bytes of a line keep apart are joined into one: the spans of a dense
+    // replace-all take memory in proportion to the lines, not to the replacements.
+    static constexpr std::size_t kJoinGap = 16;
+    static void AddSpanBefore(std::vector<TSpan>& Spans, std::size_t Start, std::size_t End, std::size_t NewLength,
+                              std::size_t LineEnd);
+    // Forwards, a replacement of the OldLength bytes at Pos (an offset of the text as it stands, in the
+    // line that starts at LineStart) by NewLength bytes, every earlier one lying before it, into Spans;
+    // Shift: the text as it stands less the old text, before Pos (updated).
+    static void AddSpanAfter(std::vector<TSpan>& Spans, std::size_t Pos, std::size_t OldLength, std::size_t NewLength,
+                             std::size_t LineStart, std::ptrdiff_t& Shift);
     // What ReplaceAll changes: the whole text after the replacements, the parts of the text before
     // them that changed (in order, apart), and where the caret ends (an offset of Text).
     struct TReplacePlan {
@@ -202,6 +246,10 @@ private:
     // The first match after Start of the logical line of Row, the last one at or before Start
     // (copies: painting during the caret move collects again).
     std::optional<TFindMatch> MatchAfter(int Row, int Start);
+    // Columns measured for the offered matches of a row; whether Match, of the logical line whose
+    // first row is FirstRow, is offered (always with word wrap; Reach measures that row).
+    TCaretReach NewCaretReach() const;
+    bool Offered(int FirstRow, const TFindMatch& Match, TCaretReach& Reach) const;
     std::optional<TFindMatch> MatchUpTo(int Row, int Start);
     void MarkMatch(int FirstRow, const TFindMatch& Match, bool CaretToStart);
     void RepaintFindMarks();

@@ -2,10 +2,10 @@
 #include "EditorEx.h"
 
 #include "AnsiCase.h"
+#include "CaretReach.h"
 #include "PlainFind.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace quillon {
 
@@ -96,18 +96,31 @@ void TEditorEx::CollectPlain(std::string_view Line, std::string_view Pattern, TF
     }
 }
 
+TCaretReach TEditorEx::NewCaretReach() const { return TCaretReach(ColumnLayout().TabSpaceCount); }
+
+bool TEditorEx::Offered(int FirstRow, const TFindMatch& Match, TCaretReach& Reach) const {
+    if (WordWrap()) return true;
+    // Unwrapped, the row is the whole line.
+    return Reach.Reaches(RowView(FirstRow), static_cast<std::size_t>(Match.Position - 1 + Match.Length));
+}
+
+// The matches lie in order and apart, so the ends of those after a match that is not offered lie
+// further still: none of them is offered either.
 std::optional<TFindMatch> TEditorEx::MatchAfter(int Row, int Start) {
     CollectFindMatches(Row);
     const auto it =
         std::find_if(FMatches.begin(), FMatches.end(), [Start](const TFindMatch& m) { return m.Position > Start; });
-    if (it == FMatches.end() || (!WordWrap() && it->Position > kMaxColumns)) return std::nullopt;
+    TCaretReach reach = NewCaretReach();
+    if (it == FMatches.end() || !Offered(FirstRowOfLine(Row), *it, reach)) return std::nullopt;
     return *it;
 }
 
 std::optional<TFindMatch> TEditorEx::MatchUpTo(int Row, int Start) {
     CollectFindMatches(Row);
-    const auto it =
-        std::find_if(FMatches.rbegin(), FMatches.rend(), [Start](const TFindMatch& m) { return m.Position <= Start; });
+    const int first = FirstRowOfLine(Row);
+    TCaretReach reach = NewCaretReach();
+    const auto it = std::find_if(FMatches.rbegin(), FMatches.rend(),
+                                 [&](const TFindMatch& m) { return m.Position <= Start && Offered(first, m, reach); });
     if (it == FMatches.rend()) return std::nullopt;
     return *it;
 }
@@ -123,9 +136,7 @@ int TEditorEx::NextSearchStart(int First) const {
     return LineOffset(First, Row(), Col()) + (HitStyle() == hsCaret ? HitSelLength() : 0);
 }
 
-int TEditorEx::PrevSearchStart(int First) const {
-    return std::min(LineOffset(First, Row(), Col()), WordWrap() ? INT_MAX : kMaxColumns);
-}
+int TEditorEx::PrevSearchStart(int First) const { return LineOffset(First, Row(), Col()); }
 
 bool TEditorEx::FindNext() {
     if (const std::string pattern = SearchPattern(); UsesChunkFind(pattern)) return FindNextInChunks(pattern);
@@ -143,7 +154,6 @@ bool TEditorEx::FindNext() {
 
 bool TEditorEx::FindPrev() {
     if (const std::string pattern = SearchPattern(); UsesChunkFind(pattern)) return FindPrevInChunks(pattern);
-    const int limit = WordWrap() ? INT_MAX : kMaxColumns;
     int row = Row();
     int first = FirstRowOfLine(row);
     std::optional<TFindMatch> match = MatchUpTo(row, PrevSearchStart(first));
@@ -152,7 +162,7 @@ bool TEditorEx::FindPrev() {
         if (row < 0) return false;
         first = FirstRowOfLine(row);
         const int length = static_cast<int>(LogicalLineText(row).size());
-        match = MatchUpTo(row, std::min(length + 2, limit));
+        match = MatchUpTo(row, length + 2);
     }
     MarkMatch(first, *match, HitStyle() != hsCaret);
     return true;
@@ -163,51 +173,84 @@ bool TEditorEx::FindPrev() {
 // A plain find string that TChunkFind serves is sought in chunks of whole logical lines (about
 // kSearchChunkSize bytes each), which hold the same matches at the same places as the lines do
 // (PlainFind.h): the command then costs about one memmem over the text, not a copy and a search of
-// every line. The rules of the line search still apply, line by line: forwards, a line whose first
-// match after the search start lies past column kMaxColumns (without word wrap) offers none;
-// backwards, the last match of a line before the search start (the caret's line) or before column
-// kMaxColumns (without word wrap) is taken. A match never leaves its line, so a chunk of whole
-// lines decides every match in it, and each chunk is read once.
+// every line. The rules of the line search still apply, line by line: only a match that the caret
+// can select whole is offered (CaretReach.h); forwards, a line whose first match after the search
+// start is not offered offers none; backwards, the last offered match of a line before the search
+// start (the caret's line) is taken. A match never leaves its line, so a chunk of whole lines
+// decides every match in it, and each chunk is read once.
 
 bool TEditorEx::UsesChunkFind(const std::string& Pattern) const {
     return !(FSearchOptions & sfoRegExp) && TChunkFind::Serves(Pattern);
+}
+
+int TEditorEx::AppendRows(int Row, int End, std::string& Chunk, std::vector<TLineStart>& Lines,
+                          std::vector<std::size_t>& Starts) const {
+    bool lineStart = Row == 0 || GetRowAttribute(Row - 1) != raWrapped;
+    for (; Row < End && Chunk.size() < kSearchChunkSize; ++Row) {
+        if (lineStart) Lines.push_back({Row, Chunk.size()});
+        Starts.push_back(Chunk.size());
+        // Unwrapped, no match offered reaches past the caret's last column, nor does a whole word look
+        // further than the character after it: a long row is read only as far as that.
+        const std::string_view row = RowView(Row);
+        Chunk += WordWrap() ? row : row.substr(0, kMaxColumns + 4);
+        const int attr = GetRowAttribute(Row);
+        if (attr == raLineBreak) Chunk += "\r\n";
+        lineStart = attr != raWrapped;
+    }
+    return Row;
 }
 
 bool TEditorEx::FindNextInChunks(const std::string& Pattern) {
     const int rows = RowCount(); // a word wrap still being cut is finished first
     const int row = Row();
     if (row >= rows) return false;
-    const TEditorScreenStrings& store = ScreenStrings();
     TChunkFind finder(Pattern, FSearchOptions & sfoMatchCase, FSearchOptions & sfoWholeWord);
     std::string chunk;
-    std::vector<TEditorScreenStrings::TLineStart> lines;
-    // The first chunk starts with the caret's row, or the row before it for the character before a
-    // match; the offset of its start in the caret's line counts for that line's matches.
-    const int first = FirstRowOfLine(row), top = row > first ? row - 1 : first;
-    std::size_t topOffset = static_cast<std::size_t>(LineOffset(first, top, 0));
-    if (top > first) lines.push_back({first, 0});
-    int next = store.AppendLines(top, rows, kSearchChunkSize, chunk, lines);
+    std::vector<TLineStart> lines;
+    std::vector<std::size_t> starts;
+    // A chunk starts with row top; a line cut there counts its matches from there, which the caret
+    // reaches without a walk over the rows of the line before (a line may hold a million rows). The
+    // first chunk starts with the caret's row, or the row before it for the character before a match.
+    int top = row > 0 && GetRowAttribute(row - 1) == raWrapped ? row - 1 : row;
     // Where the search starts in the chunk: never past the caret's line.
-    const std::size_t from = static_cast<std::size_t>(std::max(NextSearchStart(first), 0));
-    std::size_t start = std::min(from - std::min(from, topOffset), lines.size() > 1 ? lines[1].Offset : chunk.size());
-    for (;;) {
+    std::size_t start = static_cast<std::size_t>(std::max(NextSearchStart(top), 0));
+    for (bool first = true;; first = false) {
+        chunk.clear();
+        lines.clear();
+        starts.clear();
+        if (top > 0 && GetRowAttribute(top - 1) == raWrapped) lines.push_back({top, 0});
+        const int next = AppendRows(top, rows, chunk, lines, starts);
+        if (first) start = std::min(start, lines.size() > 1 ? lines[1].Offset : chunk.size());
+        // A chunk that ends inside a line decides only the matches that end, with the character after
+        // them, before its end; the next chunk starts with a row before the others.
+        const bool cut = next < rows && GetRowAttribute(next - 1) == raWrapped;
+        const std::size_t decided = cut ? chunk.size() - std::min(chunk.size(), finder.Length() + 2) : chunk.size();
         finder.SetChunk(chunk);
         std::size_t line = 0;
-        for (std::size_t at = finder.Next(start); at != std::string::npos;) {
+        for (std::size_t at = finder.Next(start); at != std::string::npos && at < decided;) {
             while (line + 1 < lines.size() && lines[line + 1].Offset <= at) ++line;
-            const std::size_t offset = at - lines[line].Offset + (line == 0 ? topOffset : 0);
-            if (WordWrap() || offset < static_cast<std::size_t>(kMaxColumns)) {
-                MarkMatch(lines[line].Row, {static_cast<int>(offset) + 1, static_cast<int>(finder.Length())}, false);
+            const TFindMatch match{static_cast<int>(at - lines[line].Offset) + 1, static_cast<int>(finder.Length())};
+            TCaretReach reach = NewCaretReach();
+            if (Offered(lines[line].Row, match, reach)) {
+                MarkMatch(lines[line].Row, match, false);
                 return true;
             }
-            // The line's first match lies past the last column: the search goes on in the next line.
+            // The line's first match is not offered: the search goes on in the next line.
             at = line + 1 < lines.size() ? finder.Next(lines[line + 1].Offset) : std::string::npos;
         }
         if (next >= rows) return false;
-        chunk.clear();
-        lines.clear();
-        next = store.AppendLines(next, rows, kSearchChunkSize, chunk, lines);
-        start = topOffset = 0;
+        if (!cut) {
+            top = next;
+            start = 0;
+            continue;
+        }
+        // The cut line goes on from the last row that starts before the undecided matches, and the
+        // character before them.
+        std::size_t k = starts.size() - 1;
+        while (k > 1 && starts[k] + 2 > decided) --k;
+        k = std::max<std::size_t>(k, 1);
+        top += static_cast<int>(k);
+        start = std::max(start, decided) - starts[k];
     }
 }
 
@@ -215,7 +258,6 @@ bool TEditorEx::FindPrevInChunks(const std::string& Pattern) {
     const int rows = RowCount(); // a word wrap still being cut is finished first
     const TEditorScreenStrings& store = ScreenStrings();
     TChunkFind finder(Pattern, FSearchOptions & sfoMatchCase, FSearchOptions & sfoWholeWord);
-    const std::size_t limit = WordWrap() ? std::string::npos : static_cast<std::size_t>(kMaxColumns);
     // The caret's line is searched before the search start, and alone; the lines above it in chunks.
     int caretLine = -1, top = rows, bottom = rows;
     std::size_t before = 0;
@@ -227,7 +269,7 @@ bool TEditorEx::FindPrevInChunks(const std::string& Pattern) {
         top = store.LinesAbove(rows, kSearchChunkSize);
     }
     std::string chunk;
-    std::vector<TEditorScreenStrings::TLineStart> lines;
+    std::vector<TLineStart> lines;
     for (;;) {
         chunk.clear();
         lines.clear();
@@ -236,11 +278,13 @@ bool TEditorEx::FindPrevInChunks(const std::string& Pattern) {
         // The last match of the chunk that its line's bound leaves.
         std::optional<std::pair<int, TFindMatch>> last;
         std::size_t line = 0;
+        TCaretReach reach = NewCaretReach();
         for (std::size_t at = finder.Next(0); at != std::string::npos; at = finder.Next(at + 1)) {
-            while (line + 1 < lines.size() && lines[line + 1].Offset <= at) ++line;
+            for (; line + 1 < lines.size() && lines[line + 1].Offset <= at; ++line) reach.Forget(0);
             const std::size_t offset = at - lines[line].Offset;
-            if (offset < (lines[line].Row == caretLine ? before : limit))
-                last = {lines[line].Row, {static_cast<int>(offset) + 1, static_cast<int>(finder.Length())}};
+            const TFindMatch match{static_cast<int>(offset) + 1, static_cast<int>(finder.Length())};
+            if ((lines[line].Row != caretLine || offset < before) && Offered(lines[line].Row, match, reach))
+                last = {lines[line].Row, match};
         }
         if (last) {
             MarkMatch(last->first, last->second, HitStyle() != hsCaret);
@@ -252,10 +296,14 @@ bool TEditorEx::FindPrevInChunks(const std::string& Pattern) {
     }
 }
 
+std::string TEditorEx::ReplacementText(std::string_view Replacement) {
+    return WithCrLf(Replacement.substr(0, Replacement.find('\0')));
+}
+
 void TEditorEx::ReplaceHit(const std::string& Replacement, bool Backward) {
     if (HitStyle() != hsSelect) HitToSelection();
     // The caret goes behind the text as the rows hold it.
-    const std::string with = WithCrLf(Replacement);
+    const std::string with = ReplacementText(Replacement);
     SetSelText(with);
     if (Backward) SetSelStart(SelStart() - static_cast<int>(with.size()));
 }

@@ -101,8 +101,11 @@ void TEditorEx::DrawFindMarks(const TPaintOp& Row, const std::string& S, const s
     // only at its own.
     const auto from = std::partition_point(matches.begin(), matches.end(),
                                            [first](const TFindMatch& m) { return m.Position + m.Length - 1 < first; });
+    // Unwrapped, only the matches that a search offers are marked; the rest lie after them.
+    TCaretReach reach = NewCaretReach();
     for (auto it = from; it != matches.end() && it->Position <= last; ++it) {
         const TFindMatch& match = *it;
+        if (!Offered(Row.Row, match, reach)) break;
         const int end = match.Position + match.Length - 1;
         // Xs holds the x before each 0-based byte of the row.
         int x1 = Xs[static_cast<std::size_t>(std::max(match.Position, first) - first)];

@@ -81,13 +81,14 @@ int TEditorEx::SearchReach(const std::string& Pattern) const {
 // read past it only as far as their walks do, so the gap stays a little past the replacement and
 // moves on only when a step reads up to it.
 
-void TEditorEx::AddSpanBefore(std::vector<TSpan>& Spans, std::size_t Start, std::size_t End, std::size_t NewLength) {
+void TEditorEx::AddSpanBefore(std::vector<TSpan>& Spans, std::size_t Start, std::size_t End, std::size_t NewLength,
+                              std::size_t LineEnd) {
     std::size_t end = End, oldEnd = End;
     std::ptrdiff_t shift = 0; // the text as it stands less the old text, after the spans merged so far
     while (!Spans.empty()) {
         const TSpan& b = Spans.back();
         const std::size_t bStart = b.Pos + static_cast<std::size_t>(shift);
-        if (bStart > end) break;
+        if (bStart > end && (bStart > end + kJoinGap || bStart > LineEnd)) break;
         const std::size_t bEnd = bStart + b.NewLength;
         shift += static_cast<std::ptrdiff_t>(b.NewLength) - static_cast<std::ptrdiff_t>(b.OldLength);
         if (bEnd >= end) {
@@ -101,18 +102,57 @@ void TEditorEx::AddSpanBefore(std::vector<TSpan>& Spans, std::size_t Start, std:
     Spans.push_back({Start, oldEnd - Start, end - Start + NewLength - (End - Start)});
 }
 
-void TEditorEx::PushStep(TScanStep& Step, std::vector<TScanStep>& Steps) {
-    Step.ReadBefore = std::max(Step.ReadEnd, Steps.empty() ? 0 : Steps.back().ReadBefore);
-    Steps.push_back(Step);
+void TEditorEx::AddSpanAfter(std::vector<TSpan>& Spans, std::size_t Pos, std::size_t OldLength, std::size_t NewLength,
+                             std::size_t LineStart, std::ptrdiff_t& Shift) {
+    const std::size_t oldPos = Pos - static_cast<std::size_t>(Shift);
+    const std::size_t lastEnd =
+        Spans.empty() ? 0 : Spans.back().Pos + Spans.back().OldLength + static_cast<std::size_t>(Shift);
+    if (!Spans.empty() && lastEnd >= LineStart && Pos - lastEnd <= kJoinGap) {
+        TSpan& last = Spans.back();
+        last.NewLength += Pos - lastEnd + NewLength;
+        last.OldLength = oldPos + OldLength - last.Pos;
+    } else {
+        Spans.push_back({oldPos, OldLength, NewLength});
+    }
+    Shift += static_cast<std::ptrdiff_t>(NewLength) - static_cast<std::ptrdiff_t>(OldLength);
+}
+
+const TEditorEx::TScanStep* TEditorEx::TStepStack::Last() const {
+    if (!Kept.empty()) return &Kept.back();
+    return Marks.empty() ? nullptr : &Marks.back();
+}
+
+void TEditorEx::TStepStack::Push(TScanStep& Step, bool Backward) {
+    const TScanStep* last = Last();
+    Step.ReadBefore = std::max(Step.ReadEnd, last ? last->ReadBefore : 0);
+    Kept.push_back(Step);
+    if (Backward && Kept.size() >= 2 * kStepRun) {
+        Marks.push_back(Kept[kStepRun - 1]);
+        Kept.erase(Kept.begin(), Kept.begin() + kStepRun);
+    }
+}
+
+// ReadBefore grows along the steps. The settled ones go once they are half the steps, so that each
+// step is moved about once.
+void TEditorEx::TStepStack::Settle(std::size_t From) {
+    const auto settled =
+        std::partition_point(Kept.begin(), Kept.end(), [From](const TScanStep& s) { return s.ReadBefore <= From; });
+    const auto count = static_cast<std::size_t>(settled - Kept.begin());
+    if (count > 1 && 2 * count > Kept.size()) Kept.erase(Kept.begin(), settled - 1);
+}
+
+void TEditorEx::TStepStack::Clear() {
+    Kept.clear();
+    Marks.clear();
 }
 
 std::optional<TEditorEx::TScanStep> TEditorEx::HitAfter(std::string_view Work, std::size_t Base,
                                                         const std::string& Pattern, std::size_t Start, int Reach,
                                                         std::size_t BreakAt, std::size_t& From,
-                                                        std::vector<TScanStep>& Steps) const {
+                                                        TStepStack& Steps) const {
     TScanStep step;
     while (ScanStep(Work, Base, Pattern, From, Reach, BreakAt, std::string::npos, step)) {
-        PushStep(step, Steps);
+        Steps.Push(step, false);
         From = step.Next;
         if (step.Counted && step.Start >= Start) return step;
     }
@@ -121,8 +161,9 @@ std::optional<TEditorEx::TScanStep> TEditorEx::HitAfter(std::string_view Work, s
 
 std::optional<TEditorEx::TScanStep> TEditorEx::HitBefore(std::string_view Work, std::size_t Base,
                                                          const std::string& Pattern, std::size_t Start, int Reach,
-                                                         std::size_t BreakAt, std::size_t LineEnd, std::size_t& From,
-                                                         std::vector<TScanStep>& Steps, bool& Short) const {
+                                                         std::size_t BreakAt, std::size_t LineEnd,
+                                                         const std::function<bool(std::size_t)>& Offered,
+                                                         std::size_t& From, TStepStack& Steps, bool& Short) const {
     // The steps that find matches before Start read no further than this.
     if (Reach >= 0) Work = Work.substr(0, std::min(Work.size(), Start + static_cast<std::size_t>(Reach) - Base));
     // Otherwise a step that read up to the end of a cut line may answer otherwise on the whole.
@@ -130,19 +171,28 @@ std::optional<TEditorEx::TScanStep> TEditorEx::HitBefore(std::string_view Work, 
     const bool cut = Reach < 0 && workEnd < LineEnd;
     // Only matches before Start are sought, so a step reads past it no further than its walks; one at
     // the LF of the line break is taken from the CR before it.
-    TScanStep step;
-    for (bool more = true; more;) {
-        more = ScanStep(Work, Base, Pattern, From, Reach, BreakAt, Start + 1, step) && step.Start < Start;
-        Short = cut && step.ReadEnd >= workEnd;
-        if (Short) return std::nullopt;
-        if (!more) break;
-        PushStep(step, Steps);
-        From = step.Next;
+    for (;;) {
+        TScanStep step;
+        for (bool more = true; more;) {
+            more = ScanStep(Work, Base, Pattern, From, Reach, BreakAt, Start + 1, step) && step.Start < Start;
+            Short = cut && step.ReadEnd >= workEnd;
+            if (Short) return std::nullopt;
+            if (!more) break;
+            Steps.Push(step, true);
+            From = step.Next;
+        }
+        const auto hit = std::find_if(Steps.Kept.rbegin(), Steps.Kept.rend(), [&](const TScanStep& s) {
+            return s.Counted && s.Start < Start && Offered(s.End);
+        });
+        if (hit != Steps.Kept.rend()) return *hit;
+        if (Steps.Marks.empty()) return std::nullopt;
+        // The hit lies further back: the last marked run's steps are made again from the mark before
+        // it, up to the steps kept (they are passed over, none of them is a hit).
+        if (!Steps.Kept.empty()) Start = Steps.Kept.front().Start;
+        Steps.Kept.clear();
+        Steps.Marks.pop_back();
+        From = Steps.Marks.empty() ? 0 : Steps.Marks.back().Next;
     }
-    const auto hit = std::find_if(Steps.rbegin(), Steps.rend(),
-                                  [Start](const TScanStep& s) { return s.Counted && s.Start < Start; });
-    if (hit == Steps.rend()) return std::nullopt;
-    return *hit;
 }
 
 std::size_t TEditorEx::RowsStart(int Row) const {
@@ -156,11 +206,10 @@ void TEditorEx::PlanReplaceAll(const std::string& Replacement, bool Backward, TR
     const std::string pattern = SearchPattern();
     PrepareFinder(pattern);
     const bool regExp = FSearchOptions & sfoRegExp, fold = !(FSearchOptions & sfoMatchCase);
-    const std::string with = WithCrLf(Replacement);
+    const std::string with = ReplacementText(Replacement);
     const std::string workWith = fold ? LowerCaseFileName(with) : with;
     const std::size_t firstBreak = with.find('\r'), lastBreak = with.rfind('\r');
     const int reach = SearchReach(pattern);
-    const std::size_t limit = WordWrap() ? std::string::npos : kMaxColumns;
     if (RowCount() == 0 || (!Backward && Row() >= RowCount())) return;
     TGapText text(Backward), folded(Backward);
     {
@@ -187,7 +236,7 @@ void TEditorEx::PlanReplaceAll(const std::string& Replacement, bool Backward, TR
     if (!Backward)
         searchFrom = static_cast<std::size_t>(std::max(NextSearchStart(first), 0));
     else if (Row() >= RowCount())
-        searchFrom = std::min(length + 2, limit);
+        searchFrom = length + 2;
     else
         searchFrom = static_cast<std::size_t>(std::max(PrevSearchStart(first), 0));
     // Backwards, the lines after the caret's line, from the last to the next one: their lengths and
@@ -198,7 +247,13 @@ void TEditorEx::PlanReplaceAll(const std::string& Replacement, bool Backward, TR
         bool nextBreak = false;
         below.emplace_back(lineEnd(next, nextBreak) - next, nextBreak);
     }
-    std::vector<TScanStep> steps;
+    // Whether the caret can select a match of the line that ends at End (CaretReach.h).
+    TCaretReach caretReach = NewCaretReach();
+    const auto offered = [&](std::size_t End) {
+        const auto lineByte = [&](std::size_t K) { return text[lineStart + K]; };
+        return WordWrap() || caretReach.Reaches(lineByte, length, End);
+    };
+    TStepStack steps;
     std::vector<TSpan> spans;
     std::ptrdiff_t shift = 0; // forwards: the text as it stands less the old text, before the caret
     // Backwards with an unbounded reach, how far past a replacement the gap leaves the line to read
@@ -207,7 +262,7 @@ void TEditorEx::PlanReplaceAll(const std::string& Replacement, bool Backward, TR
     constexpr std::size_t kAhead = 32;
     std::size_t ahead = kAhead;
     for (;;) {
-        steps.clear();
+        steps.Clear();
         std::size_t next = 0; // where the search of the line goes on
         for (;;) {
             // The line as CollectLineMatches searches it, as far as it lies on the read side of the gap.
@@ -220,8 +275,8 @@ void TEditorEx::PlanReplaceAll(const std::string& Replacement, bool Backward, TR
             const std::size_t breakAt = regExp && lineBreak ? length : std::string::npos;
             bool shortView = false;
             const std::optional<TScanStep> hit =
-                Backward ? HitBefore(view, base, pattern, searchFrom, reach, breakAt, viewEnd - lineStart, next, steps,
-                                     shortView)
+                Backward ? HitBefore(view, base, pattern, searchFrom, reach, breakAt, viewEnd - lineStart, offered,
+                                     next, steps, shortView)
                          : HitAfter(view, base, pattern, searchFrom, reach, breakAt, next, steps);
             if (shortView) {
                 // The view grows each time, and is never short once it reaches the line's end.
@@ -231,23 +286,30 @@ void TEditorEx::PlanReplaceAll(const std::string& Replacement, bool Backward, TR
                 if (fold) folded.MoveGap(gap);
                 continue;
             }
-            if (!hit || (!Backward && hit->Start >= limit)) break;
+            if (!hit || !offered(hit->End)) break;
             const std::size_t pos = hit->Start, end = hit->End;
             // The steps that read the replaced text search again, from where the first of them read it.
             // Forwards, where every later replacement lies after this one, a step whose passing over
             // the places before its match read nothing from Pos on searches again from its match.
-            while (!steps.empty() && steps.back().ReadBefore > pos) {
-                const TScanStep& step = steps.back();
+            while (!steps.Kept.empty() && steps.Kept.back().ReadBefore > pos) {
+                const TScanStep& step = steps.Kept.back();
                 next = !Backward && step.Passed <= pos ? step.Start : step.Resume;
-                steps.pop_back();
+                steps.Kept.pop_back();
             }
+            // Backwards a marked run whose last step read the replaced text goes whole: the search goes
+            // on from the mark before it.
+            if (steps.Kept.empty() && !steps.Marks.empty() && steps.Marks.back().ReadBefore > pos) {
+                while (!steps.Marks.empty() && steps.Marks.back().ReadBefore > pos) steps.Marks.pop_back();
+                next = steps.Marks.empty() ? 0 : steps.Marks.back().Next;
+            }
+            const TScanStep* last = steps.Last();
             // So do the places before Next that a resumed step passed over without reading the text
             // after them (a step resumes before its start only with a bounded reach): those from
             // which the search reads the replaced text.
             const std::size_t reread = pos + 1 - std::min(pos + 1, static_cast<std::size_t>(std::max(reach, 0)));
-            if (reach >= 0 && reread < next && (steps.empty() || steps.back().Next <= reread))
+            if (reach >= 0 && reread < next && (!last || last->Next <= reread))
                 next = reread <= base
-                           ? std::max(base, steps.empty() ? 0 : steps.back().Next)
+                           ? std::max(base, last ? last->Next : 0)
                            : static_cast<std::size_t>(CharStartOf(view, static_cast<int>(reread - base))) + base;
             // Forwards the search reads on from Next and Pos on, and the character before (a whole word
             // looks at it); backwards what the steps before Pos read (Reach bytes past it), and the byte
@@ -257,12 +319,12 @@ void TEditorEx::PlanReplaceAll(const std::string& Replacement, bool Backward, TR
             if (!Backward && resume > base)
                 gap += static_cast<std::size_t>(CharStartOf(view, static_cast<int>(resume - 1 - base))) + base;
             if (Backward) {
-                AddSpanBefore(spans, lineStart + pos, lineStart + end, with.size());
+                AddSpanBefore(spans, lineStart + pos, lineStart + end, with.size(), lineStart + length);
             } else {
-                spans.push_back({lineStart + pos - static_cast<std::size_t>(shift), end - pos, with.size()});
-                shift += static_cast<std::ptrdiff_t>(with.size()) - static_cast<std::ptrdiff_t>(end - pos);
+                AddSpanAfter(spans, lineStart + pos, end - pos, with.size(), lineStart, shift);
             }
             text.Replace(lineStart + pos, end - pos, with);
+            caretReach.Forget(pos);
             if (fold) folded.Replace(lineStart + pos, end - pos, workWith);
             ++Plan.Replacements;
             if (end > length) { // the match took the line break: the next line joins this one
@@ -303,11 +365,13 @@ void TEditorEx::PlanReplaceAll(const std::string& Replacement, bool Backward, TR
                     const std::size_t cut = pos + lastBreak + 2;
                     lineStart += cut;
                     length -= cut;
+                    caretReach.Forget(0);
                     searchFrom -= cut;
-                    steps.clear();
+                    steps.Clear();
                     next = 0;
                     gap = lineStart;
                 }
+                steps.Settle(searchFrom);
             }
             text.MoveGap(gap);
             if (fold) folded.MoveGap(gap);
@@ -319,13 +383,15 @@ void TEditorEx::PlanReplaceAll(const std::string& Replacement, bool Backward, TR
             length = 0;
             for (int r = previous; r < first; ++r) length += RowView(r).size();
             lineStart -= length + 2;
+            caretReach.Forget(0);
             lineBreak = true;
             first = previous;
-            searchFrom = std::min(length + 2, limit);
+            searchFrom = length + 2;
         } else {
             if (!lineBreak) break;
             lineStart += length + 2;
             length = lineEnd(lineStart, lineBreak) - lineStart;
+            caretReach.Forget(0);
             searchFrom = 0;
         }
     }

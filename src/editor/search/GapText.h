@@ -25,6 +25,8 @@ public:
         return FBackward ? bytes.substr(0, FGap) : bytes.substr(FGapEnd);
     }
     std::size_t Base() const { return FBackward ? 0 : FGap; }
+    // The byte at the offset Pos of the text (below Size), on either side of the gap.
+    char operator[](std::size_t Pos) const { return FBytes[Pos < FGap ? Pos : Pos + (FGapEnd - FGap)]; }
     // Moves the gap to the offset Pos (at most the end), moving only the bytes in between.
     void MoveGap(std::size_t Pos);
     // The Length bytes at Pos become With, the gap staying on its side of them: only the bytes between

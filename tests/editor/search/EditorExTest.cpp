@@ -1,5 +1,6 @@
 #include "EditorEx.h"
 #include "EditorTestHost.h"
+#include "EditorUtils.h"
 #include "FindMatchText.h"
 #include "REScanner.h"
 
@@ -374,6 +375,17 @@ TEST_F(EditorExFind, BadRegularExpressionRaisesAndChangesNothing) {
 // FindPrev from the end is a match that the line's own collection (the marks') holds, in order, none
 // left out: with case folded or not (a trail byte that is a letter is not folded: ア and ヂ differ
 // only there), whole words, word wrap on and off (the column limit), and lines longer than a chunk.
+// E, in a window Host, holding Text, wrapped at 40 columns or not, searching for Pattern.
+void FindIn(TEditorEx& E, TTestHost& Host, const std::string& Text, bool Wrap, const std::string& Pattern,
+            std::uint8_t Options) {
+    E.SetHost(&Host);
+    E.SetWordWrap(Wrap);
+    E.WrapOption().SetWrapByte(40);
+    E.Lines().SetText(Text);
+    E.SetFindString(Pattern);
+    E.SetSearchOptions(Options);
+}
+
 TEST(FindInChunks, HitsAreTheLinesMatchesInOrder) {
     const std::vector<std::string> pieces = {"cat",      "CAT", "Cat",    " ",      " ",
                                              ".",        "a",   Sj("ア"), Sj("ａ"), Sj("漢字"),
@@ -399,20 +411,19 @@ TEST(FindInChunks, HitsAreTheLinesMatchesInOrder) {
         const bool wrap = random() % 2;
         TTestHost host;
         TEditorEx E;
-        E.SetHost(&host);
-        E.SetWordWrap(wrap);
-        E.WrapOption().SetWrapByte(40);
-        E.Lines().SetText(text);
-        E.SetFindString(pattern);
-        E.SetSearchOptions(options);
-        // The matches of every line as absolute offsets of the text, before the column limit.
+        FindIn(E, host, text, wrap, pattern, options);
+        // The matches of every line as absolute offsets of the text, those that the caret can select
+        // whole: without tabs, unwrapped, up to column 1000, 1001 behind a double-byte character.
         std::vector<int> expected;
         int lineStart = 0;
         for (int row = 0; row < E.RowCount();) {
             E.CollectFindMatches(row);
-            for (const TFindMatch& m : E.Matches())
-                if (wrap || m.Position <= 1000) expected.push_back(lineStart + m.Position - 1);
             const std::string line = E.LogicalLineText(row);
+            for (const TFindMatch& m : E.Matches()) {
+                const int end = m.Position - 1 + m.Length;
+                if (wrap || end <= 1000 || (end == 1001 && CharStartOf(line, 999) == 999 && IsLeadByte(line[999])))
+                    expected.push_back(lineStart + m.Position - 1);
+            }
             lineStart += static_cast<int>(line.size()) + 2;
             while (E.GetRowAttribute(row) == raWrapped) ++row;
             ++row;
@@ -429,6 +440,23 @@ TEST(FindInChunks, HitsAreTheLinesMatchesInOrder) {
         std::reverse(backward.begin(), backward.end());
         ASSERT_EQ(backward, expected) << where;
     }
+}
+
+// A long wrapped line is read in chunks that end inside it: a match across the end of a chunk, or
+// one whose whole-word look needs the character after it, is found in the next chunk, once.
+TEST(FindInChunks, MatchesAcrossTheChunksOfALongLine) {
+    for (const std::uint8_t options : {std::uint8_t{0}, sfoWholeWord})
+        for (std::size_t at = 65520; at < 65560; ++at) {
+            const std::string where = "at " + std::to_string(at) + " options " + std::to_string(options);
+            const std::string text = std::string(at, 'y') + " " + Sj("猫") + "cat " + std::string(70000, 'y');
+            TTestHost host;
+            TEditorEx E;
+            FindIn(E, host, text, true, Sj("猫") + "cat", options);
+            E.SetRowCol(0, 0);
+            ASSERT_TRUE(E.FindNext()) << where;
+            EXPECT_EQ(E.SelStart(), static_cast<int>(at) + 1) << where;
+            EXPECT_FALSE(E.FindNext()) << where;
+        }
 }
 
 // ---- Matches at line breaks
@@ -528,6 +556,57 @@ TEST_F(EditorEx, ReplacingMatchesAtLineBreaksEnds) {
                 EXPECT_EQ(count, c.Count) << where;
                 EXPECT_EQ(E.Lines().Text(), c.Replaced) << where;
             }
+}
+
+// ---- Hits where the caret reaches
+//
+// Without word wrap the caret stands at display columns up to 1000; tabs put a match that starts
+// before byte 1000 past that column. Before, F3 stopped at such a match again and again with the
+// caret at column 1000, and replacing it inserted the text beside the match and kept the match.
+
+const std::string kTabsTo992 = std::string(124, '\t'); // the tab stops are 8 columns apart
+
+// ab at columns 1000-1001, then ab on the next line (text offset 139): the first is never offered.
+TEST_F(EditorEx, MatchPastColumn1000BehindTabsIsNeverOffered) {
+    const std::string text = kTabsTo992 + "xxxxxxx ab cd\r\nab";
+    for (const std::uint8_t options : {sfoMatchCase, static_cast<std::uint8_t>(sfoMatchCase | sfoRegExp)})
+        for (const TEditorHitStyle style : {hsSelect, hsDraw, hsCaret})
+            for (const bool backward : {false, true}) {
+                const std::string where = std::to_string(options) + ", hit style " + std::to_string(style) +
+                                          (backward ? ", backwards" : ", forwards");
+                SetText(text);
+                Find("ab", options);
+                E.SetHitStyle(style);
+                if (backward) E.SetSelStart(static_cast<int>(text.size()));
+                const std::string hits = WalkHits(E, backward);
+                EXPECT_EQ(hits.substr(0, hits.find(':')), "139") << where;
+                EXPECT_EQ(hits.find(' '), std::string::npos) << where << ": " << hits;
+            }
+}
+
+// Hits astride column 1000: every F3 moves on, each way, and stops at the last hit that the caret
+// selects whole (ab at columns 996-997; the next one ends at column 1001).
+TEST_F(EditorEx, SearchesMoveOnAndStopWhereTheCaretReaches) {
+    const std::string text = kTabsTo992 + "xxx ab ab ab ab";
+    for (const std::uint8_t options : {sfoMatchCase, static_cast<std::uint8_t>(sfoMatchCase | sfoRegExp)}) {
+        SetText(text);
+        Find("ab", options);
+        EXPECT_EQ(WalkHits(E, false), "128:2") << int{options};
+        E.SetSelStart(static_cast<int>(text.size()));
+        EXPECT_EQ(WalkHits(E, true), "128:2") << int{options};
+    }
+}
+
+TEST_F(EditorEx, FindMarksOnlyWhereTheCaretSelectsTheMatch) {
+    SetText(kTabsTo992 + "xxx ab ab ab ab");
+    E.ExMarks().FindMark().SetVisible(true);
+    Find("ab", sfoMatchCase);
+    TPaintOp op = RowOp(0);
+    op.X = E.TextLeft() - 990 * E.CharWidth(); // scrolled to column 990
+    const TPaintPlan plan = Draw(op);
+    ASSERT_EQ(plan.size(), 1u);
+    EXPECT_EQ(plan[0].Rect.Left, X(op, 996));
+    EXPECT_EQ(plan[0].Rect.Right, X(op, 998) - 1);
 }
 
 // A window that paints at once when asked to update, as a real one does: every row's hook runs and
@@ -927,7 +1006,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceAllCase{"lines cut and joined", "a-b-c\r\n-\r\n", "-|\\n", sfoRegExp, "\r\n"},
         ReplaceAllCase{"everything deleted", "ab\r\nab\r\n", "ab", 0, ""},
         ReplaceAllCase{"unwrapped matches past column 1000", kLongRow, "yy", 0, "zzz"},
-        ReplaceAllCase{"tabs past column 1000 (unwrapped)", kTabRow, "yy", 0, "z", false}));
+        ReplaceAllCase{"tabs past column 1000 (unwrapped)", kTabRow, "yy", 0, "z"},
+        ReplaceAllCase{"hits astride column 1000 behind tabs", Repeat("\t", 124) + "xx" + Repeat(" ab", 7) + "\r\nab",
+                       "ab", sfoMatchCase, "XY"},
+        ReplaceAllCase{"regex hits astride column 1000 behind tabs",
+                       Repeat("\t", 124) + "xx" + Repeat(" ab", 7) + "\r\nab", "a.", sfoMatchCase | sfoRegExp, "XY"},
+        ReplaceAllCase{"a tab put in moves the hit after it past column 1000",
+                       Repeat("\t", 120) + "a" + Repeat("x", 34) + "a\r\na", "a", sfoMatchCase, "\t"},
+        ReplaceAllCase{"a double-byte hit at column 999", Repeat("x", 999) + Sj("あ") + "\r\n" + Sj("あ"), Sj("あ"),
+                       sfoMatchCase, Sj("い")},
+        ReplaceAllCase{"a NUL in the replacement ends it", "ab ab\r\nab", "b", 0, std::string("X\0Y", 3)}));
 
 // Long lines with many hits, where ReplaceAll searches on from what it replaced instead of from the
 // line start, in the cases where the two could part: a match before the replacement that now reaches
