@@ -9,9 +9,8 @@ TOniguruma::TOniguruma(const std::string& Pattern, bool Longest) {
     onig_initialize(encodings, 1);
     OnigErrorInfo info;
     const auto* p = reinterpret_cast<const OnigUChar*>(Pattern.data());
-        const OnigOptionType options = Longest ? ONIG_OPTION_FIND_LONGEST : ONIG_OPTION_NONE;
-    if (onig_new(&FReg, p, p + Pattern.size(), options, ONIG_ENCODING_SJIS, ONIG_SYNTAX_DEFAULT,
-                 &info) != ONIG_NORMAL)
+    const OnigOptionType options = Longest ? ONIG_OPTION_FIND_LONGEST : ONIG_OPTION_NONE;
+    if (onig_new(&FReg, p, p + Pattern.size(), options, ONIG_ENCODING_SJIS, ONIG_SYNTAX_DEFAULT, &info) != ONIG_NORMAL)
         throw std::runtime_error("onig_new");
     FRegion = onig_region_new();
 }

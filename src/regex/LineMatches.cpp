@@ -13,8 +13,8 @@ static_assert(TRE_LazyDFA::MaxStates <= 0x10000, "a kept state's number fits in 
 
 TLineMatches::TLineMatches(const TMatchCORE& Finder, std::string_view Text, TSearchRest SearchRest)
     : PlainBudget(2 * static_cast<std::ptrdiff_t>(Text.size()) + 64), FFinder(Finder),
-      FSearchRest(std::move(SearchRest)), FText(Text),
-      FBegin(reinterpret_cast<TPos>(Text.data())), FEnd(TextBounds(Text).second) {}
+      FSearchRest(std::move(SearchRest)), FText(Text), FBegin(reinterpret_cast<TPos>(Text.data())),
+      FEnd(TextBounds(Text).second) {}
 
 std::size_t TLineMatches::After(std::string_view Text, std::size_t Start, std::size_t End) {
     if (End > Start) return End;
@@ -40,17 +40,16 @@ bool TLineMatches::Next(std::size_t& From, std::size_t& Start, std::size_t& End)
     return true;
 }
 
-bool TLineMatches::Kept() const {
-    return FKeptFrom && FFinder.DFA().Reverse().Flushes() == FKeptFlushes;
-}
+bool TLineMatches::Kept() const { return FKeptFrom && FFinder.DFA().Reverse().Flushes() == FKeptFlushes; }
 
 bool TLineMatches::Keep(TPos From) {
     if (Kept() && FKeptFrom <= From) return true;
     const TRE_DFA& dfa = FFinder.DFA();
     const int flushes = dfa.Reverse().Flushes();
     FKept.assign(static_cast<std::size_t>(FEnd - From) + 1, 0);
-    WalkBack(dfa, From, From, FEnd, FFinder.SeparatorByte(),
-             [this, From](TPos Q, int S) { FKept[static_cast<std::size_t>(Q - From)] = static_cast<std::uint16_t>(S); });
+    WalkBack(dfa, From, From, FEnd, FFinder.SeparatorByte(), [this, From](TPos Q, int S) {
+        FKept[static_cast<std::size_t>(Q - From)] = static_cast<std::uint16_t>(S);
+    });
     FKeptFrom = From;
     FKeptFlushes = flushes;
     if (Kept()) return true;
