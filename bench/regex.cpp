@@ -17,9 +17,9 @@
 #include "HeapPeak.h"
 #include "JapaneseProse.h"
 #include "LineRegExp.h"
+#include "Oniguruma.h"
 
 #include <benchmark/benchmark.h>
-#include <oniguruma.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -156,33 +156,6 @@ std::string Expanded(const TCase& C) {
     expander.SetRegExp(Utf8ToCp932(C.Pattern));
     return expander.CacheString(expander.CacheIndex());
 }
-
-class TOniguruma {
-public:
-    explicit TOniguruma(const std::string& Pattern) {
-        OnigEncoding encodings[] = {ONIG_ENCODING_SJIS};
-        onig_initialize(encodings, 1);
-        OnigErrorInfo info;
-        const auto* p = reinterpret_cast<const OnigUChar*>(Pattern.data());
-        if (onig_new(&FReg, p, p + Pattern.size(), ONIG_OPTION_FIND_LONGEST, ONIG_ENCODING_SJIS, ONIG_SYNTAX_DEFAULT,
-                     &info) != ONIG_NORMAL)
-            throw std::runtime_error("onig_new");
-        FRegion = onig_region_new();
-    }
-    ~TOniguruma() {
-        onig_region_free(FRegion, 1);
-        onig_free(FReg);
-    }
-    bool Search(const std::string& Line) {
-        const auto* s = reinterpret_cast<const OnigUChar*>(Line.data());
-        const auto* e = s + Line.size();
-        return onig_search(FReg, s, e, s, e, FRegion, ONIG_OPTION_NONE) >= 0;
-    }
-
-private:
-    regex_t* FReg = nullptr;
-    OnigRegion* FRegion = nullptr;
-};
 
 void Report(benchmark::State& State, const std::string& Label, int64_t Found, int64_t Bytes) {
     State.SetLabel(Label);

@@ -2,6 +2,7 @@
 
 #include "Cp932.h"
 #include "FuzzyCharDic.h"
+#include "RELineText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,32 +15,7 @@
 namespace quillon {
 namespace {
 
-using TPos = const unsigned char*;
-
-// The searched bytes: the view up to its first NUL.
-std::pair<TPos, TPos> TextBounds(std::string_view Text) {
-    const auto* begin = reinterpret_cast<TPos>(Text.data());
-    const void* nul = Text.empty() ? nullptr : std::memchr(begin, 0, Text.size());
-    return {begin, nul ? static_cast<TPos>(nul) : begin + Text.size()};
-}
-
-// The start of the character after the one at P; a closing lone lead byte is one byte.
-TPos NextChar(TPos P, TPos End) { return P + ((IsLeadByte(*P) && P + 1 < End) ? 2 : 1); }
-
-// A line tail: the separator, the end of the text, or a lead byte that the text ends in.
-bool AtLineTail(TPos P, TPos End, unsigned char Separator) {
-    return P == End || *P == Separator || (P + 1 == End && IsLeadByte(*P));
-}
-
-// Whether Hit starts a character, P (at or before it) being a character start: a byte outside
-// the lead range always ends a character, and from there the lead-range bytes pair up, so Hit
-// is a trail byte exactly when an odd run of lead-range bytes stands between P and it (and
-// then Hit + 1 starts a character).
-bool StartsCharacter(TPos P, TPos Hit) {
-    size_t run = 0;
-    for (TPos k = Hit; k > P && IsLeadByte(k[-1]); --k) ++run;
-    return run % 2 == 0;
-}
+using namespace RELine;
 
 // The first character start at or after the character start P whose first byte can begin a
 // match; End when there is none. Candidates are found byte by byte (with memchr when only one
@@ -141,38 +117,6 @@ bool Found(TPos Begin, TPos From, TPos To, size_t& Start, size_t& End) {
     End = static_cast<size_t>(To - Begin);
     return true;
 }
-
-// Whether the character start P is a line head: the text's start when BeginIsHead, else the
-// place after an LF that is a character of its own (the trail byte of a pair is no line end).
-bool IsLineHead(TPos Begin, TPos P, bool BeginIsHead) {
-    return P == Begin ? BeginIsHead : P[-1] == '\n' && StartsCharacter(Begin, P - 1);
-}
-
-// Steps backwards over the characters of a text whose first byte starts a character. A byte
-// outside the lead range always ends a character (it is a single-byte character or a trail
-// byte), and from the byte after it the lead-range bytes pair up; so the character before the
-// character start P is two bytes long when an odd number of bytes lies between P and the last
-// byte outside the lead range before P - 1. That byte is found once per run of lead-range
-// bytes, so a walk back over the whole text reads every byte a bounded number of times.
-class TBackCursor {
-public:
-    explicit TBackCursor(TPos Begin) : FBegin(Begin) {}
-
-    TPos Previous(TPos P) {
-        const std::ptrdiff_t k = P - FBegin;
-        if (FSingle >= k - 1) {
-            FSingle = k - 2;
-            while (FSingle >= 0 && IsLeadByte(FBegin[FSingle])) --FSingle;
-        }
-        return P - (((k - FSingle) & 1) ? 2 : 1);
-    }
-
-private:
-    TPos FBegin;
-    // Offset of the last byte outside the lead range before the byte before the current
-    // position (-1: none); every byte between it and that byte is in the lead range.
-    std::ptrdiff_t FSingle = PTRDIFF_MAX;
-};
 
 } // namespace
 
@@ -329,14 +273,7 @@ TMatchCORE::TPos TMatchCORE::MatchFrom(TPos P, TPos End, int State, TBudget& Bud
 
 // The longest match from the line head P, with or without reading the line head.
 TMatchCORE::TPos TMatchCORE::MatchAtHead(TPos P, TPos End, TBudget& Budget) const {
-    const TRE_DFA& dfa = DFA();
-    const int init = dfa.InitialState();
-    if (!dfa.HasLineHead()) return MatchFrom(P, End, init, Budget);
-    // Both are tried even when no match reads the line head: on the empty text no other
-    // start position is left to find a match that does not read it.
-    const TPos e1 = MatchFrom(P, End, dfa.Move(init, TRE_DFA::LineHeadClass), Budget);
-    const TPos e2 = MatchFrom(P, End, init, Budget);
-    return e1 && (!e2 || e2 < e1) ? e1 : e2;
+    return LongestAtHead(DFA(), [&](int State) { return MatchFrom(P, End, State, Budget); });
 }
 
 bool TMatchCORE::MatchAnchored(std::string_view Text, size_t& Start, size_t& End, size_t Before) const {
@@ -381,22 +318,12 @@ bool TMatchCORE::ScanFrom(TPos Begin, TPos End, size_t Before, bool BeginIsHead,
 // The leftmost character start at or after From (a character start) at which a match begins,
 // or nullptr: the reverse automaton reads the text from its end back to From.
 TMatchCORE::TPos TMatchCORE::LeftmostStart(TPos Begin, TPos From, TPos End, bool BeginIsHead) const {
-    const TRE_DFA& dfa = DFA();
-    const TRE_LazyDFA& reverse = dfa.Reverse();
-    const unsigned char separator = SeparatorByte();
-    TBackCursor back(Begin);
+    const TRE_LazyDFA& reverse = DFA().Reverse();
     TPos leftmost = nullptr;
-    int s = reverse.InitialState();
-    for (TPos q = End;;) {
-        if (dfa.HasLineTail() && AtLineTail(q, End, separator)) s = reverse.Step(s, TRE_DFA::LineTailClass);
-        if (reverse.Accepting(s) || (reverse.AnchorAccepts(s) && IsLineHead(Begin, q, BeginIsHead))) leftmost = q;
-        if (q == From) return leftmost;
-        const TPos p = back.Previous(q);
-        const int length = static_cast<int>(q - p);
-        // A lead byte that ends the text is no character: no match reads it.
-        s = length == 1 && IsLeadByte(*p) ? reverse.InitialState() : reverse.Step(s, dfa.ClassAt(p, length));
-        q = p;
-    }
+    WalkBack(DFA(), Begin, From, End, SeparatorByte(), [&](TPos Q, int S) {
+        if (reverse.Accepting(S) || (reverse.AnchorAccepts(S) && IsLineHead(Begin, Q, BeginIsHead))) leftmost = Q;
+    });
+    return leftmost;
 }
 
 // The leftmost-longest match at or after From in time linear in the text: the leftmost start

@@ -49,7 +49,8 @@
 // it), the reverse pass n characters and the last walk n more, and each automaton builds at
 // most one state per character, in bounded memory: the whole search is linear in the text for
 // every pattern that compiles, and the results are those of the restarting search (the tests
-// run both against a plain reference matcher).
+// run both against a plain reference matcher). Collecting every match of a line searches it again
+// and again; LineMatches.h keeps that linear too.
 #include "REDFA.h"
 #include "REPreProcessor.h"
 
@@ -117,6 +118,8 @@ public:
 
     int NextState(int State, TREChar C) const { return DFA().NextState(State, C); }
     bool IsLineSeparatorChar(TREChar C) const { return C == SeparatorByte(); }
+    // The byte that ends a line for "$": CR under mcls_CRLF, LF under mcls_LF.
+    unsigned char SeparatorByte() const { return LineSeparator == mcls_LF ? '\n' : '\r'; }
 
     // Leftmost-longest search. On a match Start and End are the byte offsets of the match and
     // of the byte after it, and the result is true.
@@ -145,7 +148,6 @@ protected:
 private:
     using TPos = const unsigned char*;
     class TBudget;
-    unsigned char SeparatorByte() const { return LineSeparator == mcls_LF ? '\n' : '\r'; }
     // False when the literal that every match holds stands nowhere in Text; not looked for when only
     // matches that start before Before are sought (their literal may stand past the text's end).
     bool MayMatch(std::string_view Text, size_t Before) const;

@@ -405,6 +405,14 @@ bool TRE_StateMemory::MakeRoom(const TRE_LazyDFA& Grower, size_t Extra) {
     return true;
 }
 
+bool TRE_LazyDFA::Meets(int State, const TRE_LazyDFA& Other, int OtherState) const {
+    const std::uint64_t* a = SetOf(State);
+    const std::uint64_t* b = Other.SetOf(OtherState);
+    for (size_t w = 0; w < FWords; ++w)
+        if (a[w] & b[w]) return true;
+    return false;
+}
+
 std::vector<std::uint8_t> TRE_LazyDFA::LiveClasses(int State) const {
     std::vector<int> depth(static_cast<size_t>(FClassCount) + 1, 0); // a difference count over the classes
     const std::uint64_t* set = SetOf(State);

@@ -103,6 +103,9 @@ public:
     int Build(int State, int Class) const;
     bool Accepting(int State) const { return FFlags[State] & 1; }
     bool AnchorAccepts(int State) const { return FFlags[State] & 2; }
+    // Whether the NFA sets of State and of the state OtherState of Other (an automaton over the same
+    // NFA states, such as the reverse one) have a state in common.
+    bool Meets(int State, const TRE_LazyDFA& Other, int OtherState) const;
     // The classes on which State has a move, without building their targets.
     std::vector<std::uint8_t> LiveClasses(int State) const;
     int StateCount() const { return static_cast<int>(FHashes.size()); }

@@ -77,8 +77,9 @@ void TEditorEx::CollectLineMatches(std::string_view Line, bool EndsText, const s
 }
 
 void TEditorEx::CollectRegExp(std::string_view Text, std::size_t LineLength, TFindMatchList& Matches) const {
+    TLineMatches matches = FFinder->Matches(Text);
     std::size_t from = 0, start = 0, end = 0;
-    while (FFinder->FindFrom(Text, from, start, end)) {
+    while (matches.Next(from, start, end)) {
         if (end == start) continue;
         TakeWholeLineBreak(LineLength, start, end, from);
         Matches.push_back({static_cast<int>(start) + 1, static_cast<int>(end - start)});

@@ -14,10 +14,17 @@ void TLineRegExpEx::SetRegExp(const std::string& Value) {
 }
 
 int TLineRegExpEx::FindAll(std::string_view Str, TFindMatchList& List) const {
+    TLineMatches matches = Matches(Str);
     std::size_t from = 0, start = 0, end = 0;
-    while (FindFrom(Str, from, start, end))
+    while (matches.Next(from, start, end))
         if (end > start) List.push_back({static_cast<int>(start + 1), static_cast<int>(end - start)});
     return static_cast<int>(List.size());
+}
+
+TLineMatches TLineRegExpEx::Matches(std::string_view Str) const {
+    return {*this, Str, [this](std::string_view Text, std::size_t& From, std::size_t& Start, std::size_t& End) {
+                return FindFrom(Text, From, Start, End);
+            }};
 }
 
 int TLineRegExpEx::SearchReach() const {
@@ -50,8 +57,7 @@ bool TLineRegExpEx::FindIn(std::string_view Str, std::size_t& From, std::size_t&
     if (!(this->*proc)(rest, Start, End, Before - std::min(Before, From))) return false;
     Start += From;
     End += From;
-    // No match starts between From and an empty match: the next search starts a character after it.
-    From = End > Start ? End : Start < Str.size() ? Start + CharLength(Str, Start) : Str.size();
+    From = TLineMatches::After(Str, Start, End);
     return true;
 }
 } // namespace quillon

@@ -1,6 +1,7 @@
 #pragma once
 // TLineRegExpEx: the finder of the extended editor, a line regular expression that finds every match
 // of a line step by step, each step reading only what it needs.
+#include "LineMatches.h"
 #include "LineRegExp.h"
 
 #include <string>
@@ -26,8 +27,12 @@ public:
 
     // Appends every non-empty, non-overlapping leftmost-longest match of Str to List and answers the
     // list's count. After the first search "^" matches only after an LF; an empty match moves the
-    // search on by one character, so the search always ends.
+    // search on by one character, so the search always ends. It costs time linear in Str for every
+    // pattern (Matches).
     virtual int FindAll(std::string_view Str, TFindMatchList& List) const;
+    // Every match of Str, one after another: the steps of FindFrom from offset 0 on, in time linear in
+    // Str for every pattern. Str and the pattern must stay as they are while it is used.
+    TLineMatches Matches(std::string_view Str) const;
     // One step of FindAll: the match [Start, End) (maybe empty) found from the byte offset From of
     // Str, and From moved on to where the next step searches; false when no match is left. The step
     // searches a part of Str from From that doubles until the search reads less than the part (so

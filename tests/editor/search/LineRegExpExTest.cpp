@@ -45,7 +45,7 @@ std::string MatchesOfTheRest(const TLineRegExp& Re, std::string_view Line) {
 
 // A step of FindAll with a bounded reach reads a part of the line that doubles until its match lies
 // well inside it: the matches are those of the search of the whole rest, with far gaps between them,
-// empty matches, double-byte text, a code 0 that ends the line, and a pattern of unbounded reach.
+// empty matches, double-byte text, a code 0 that ends the line, and patterns of unbounded reach.
 TEST(LineRegExpEx, FindAllInALongLineFindsWhatTheWholeRestHolds) {
     std::string sparse;
     // Gaps of every length around the first part a step reads, so that some match straddles its end,
@@ -64,6 +64,9 @@ TEST(LineRegExpEx, FindAllInALongLineFindsWhatTheWholeRestHolds) {
         {Sj("[ッ攻]."), doubleByte},
         {"ab", std::string(2000, 'b') + "ab" + std::string(1, '\0') + "ab"},
         {"y+", sparse},
+        // Patterns that read far from every place they try: after the first searches, the kept states.
+        {".*Z|a", std::string(1500, 'a') + "Z" + std::string(1500, 'a')},
+        {"(a|b)*c|a", std::string(1500, 'a') + "bc" + std::string(1500, 'a')},
     };
     for (const auto& c : cases) {
         TLineRegExpEx re;

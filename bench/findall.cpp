@@ -1,0 +1,77 @@
+// Collecting every match of one long line with patterns that read far from every place they try:
+// over a line of "a" each match is one "a", but before taking it a search must rule out a longer
+// match through the far-reaching alternative (".*Z", "a[^Z]*Z", "(a|b)*c"), which reads on to the
+// line's end. The finder's FindAll (the collection that the editor's find marks and find-all run,
+// through TEditorEx::CollectRegExp) beside Oniguruma's search-again loop, which searches again from
+// the end of each match (a character on after an empty one) and so reads the rest of the line for
+// every match. Lines of 16 KB, 64 KB, 256 KB and 1 MB: the time per byte stays flat as the line
+// grows when the collection is linear, and grows with the line when it is quadratic. Oniguruma
+// searches for the first match its backtracking finds at the leftmost start (".*Z" is tried to
+// the end and back before "a"); its longest-match option tries every start for every search and
+// does not finish at 16 KB. Here both find every "a". Oniguruma is left out at 1 MB: by its growth
+// from 16 KB to 256 KB one collection there takes it about an hour.
+#include "LineRegExpEx.h"
+#include "Oniguruma.h"
+
+#include <benchmark/benchmark.h>
+
+#include <iterator>
+#include <string>
+
+namespace quillon {
+namespace {
+
+const char* const FarPatterns[] = {".*Z|a", "a[^Z]*Z|a", "(a|b)*c|a"};
+
+void Report(benchmark::State& State, const char* Pattern, std::size_t Matches, std::size_t Bytes) {
+    State.SetLabel(Pattern);
+    State.counters["matches"] = static_cast<double>(Matches);
+    State.SetBytesProcessed(State.iterations() * static_cast<int64_t>(Bytes));
+}
+
+// Arguments: the pattern, the line's length in KB.
+void BM_FarFindAll(benchmark::State& State) {
+    const char* pattern = FarPatterns[State.range(0)];
+    const std::string line(static_cast<std::size_t>(State.range(1)) << 10, 'a');
+    TLineRegExpEx finder;
+    finder.SetRegExp(pattern);
+    TFindMatchList matches;
+    for (auto _ : State) {
+        matches.clear();
+        finder.FindAll(line, matches);
+    }
+    Report(State, pattern, matches.size(), line.size());
+}
+
+void BM_FarOniguruma(benchmark::State& State) {
+    const char* pattern = FarPatterns[State.range(0)];
+    const std::string line(static_cast<std::size_t>(State.range(1)) << 10, 'a');
+    TOniguruma onig(pattern, false);
+    std::size_t matches = 0;
+    for (auto _ : State) {
+        matches = 0;
+        std::size_t from = 0, start = 0, end = 0;
+        while (from < line.size() && onig.SearchFrom(line, from, start, end)) {
+            matches += end > start;
+            from = end > start ? end : start + 1; // the line is single-byte
+        }
+    }
+    Report(State, pattern, matches, line.size());
+}
+
+void FarArgs(benchmark::internal::Benchmark* B) {
+    for (int p = 0; p < static_cast<int>(std::size(FarPatterns)); ++p)
+        for (int kb : {16, 64, 256, 1024}) B->Args({p, kb});
+}
+void FarOnigurumaArgs(benchmark::internal::Benchmark* B) {
+    for (int p = 0; p < static_cast<int>(std::size(FarPatterns)); ++p)
+        for (int kb : {16, 64, 256}) B->Args({p, kb});
+}
+
+BENCHMARK(BM_FarFindAll)->Apply(FarArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FarOniguruma)->Apply(FarOnigurumaArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace quillon
+
+BENCHMARK_MAIN();
