@@ -40,7 +40,6 @@ function(quillon_library library)
   endif()
 endfunction()
 
-<<<<<<< HEAD
 # quillon_test(<name> [GUI | DESK] [SHARDS <n>] [FOLDERS <subfolders>...] DEPS <libs>...)
 # A GoogleTest executable made of every .cpp in the calling folder and in the sub-folders named;
 # GUI tests run on the offscreen platform, DESK tests on an X server of their own with a window
