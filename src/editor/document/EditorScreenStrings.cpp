@@ -352,6 +352,17 @@ int TEditorScreenStrings::RecutStart(int Row) const {
     return first;
 }
 
+int TEditorScreenStrings::RowsWrittenBefore(int Waiting, int LastOld, std::size_t HeadSize,
+                                            const TRowAttributeStringList& NewRows) const {
+    // The new rows above the waiting one hold the new text, then the old rows after LastOld that
+    // they reach: as many rows as those old rows are the old rows re-cut, counted from the end.
+    std::size_t bytes = 0;
+    for (int i = 0; i < Waiting; ++i) bytes += NewRows.Get(i).size() + (NewRows.RowAttribute(i) == raLineBreak ? 2 : 0);
+    int reached = 0;
+    for (std::size_t old = HeadSize; old < bytes; ++reached) old += Get(LastOld + 1 + reached).size();
+    return std::max(Waiting - reached, 1);
+}
+
 int TEditorScreenStrings::RowsCutByEdit() const {
     // The colouring walk after a change reaches two screens below its first row, which no waiting
     // row may be; the editor that shows the change cuts through three screens below its top row.
@@ -430,9 +441,8 @@ TEditorScreenStrings::TRewrap TEditorScreenStrings::WrapUntilResync(std::string_
 }
 
 void TEditorScreenStrings::UpdateRows(int Row, int Count, std::string_view Text) {
-    // A change above the waiting rows leaves them waiting; one that reaches them, or the end of the
-    // text, sees the whole cut.
-    if (Row + Count + 1 >= RewrapFrom()) FinishRewrap();
+    // A change above the waiting rows leaves them waiting.
+    CutRowsReachedBy(Row, Count);
     if (Row < 0 || Count < 0 || Row + Count > this->Count() || (Count == 0 && Text.empty())) return;
     // An empty last row holds no text: it only ends a line that fills the row above it. It goes with
     // that row, so that the new rows end as a fresh load of the new text ends them.
@@ -490,10 +500,15 @@ void TEditorScreenStrings::UpdateRows(int Row, int Count, std::string_view Text)
         undo.RowCount = rewrap.Waiting;
     }
 
-    // Rows after the replaced ones keep their modified bits; the rest are modified.
-    const int kept = std::min(last - lastOld, n - 1);
-    for (int j = 0; j < kept; ++j) newRows.SetRowModified(n - 1 - j, RowModified(last - j));
-    for (int i = 0; i < n - kept; ++i) newRows.SetRowModified(i, true);
+    // The rows that hold the new text are modified; those after them keep the modified bits of the
+    // old rows after the replaced ones. When the rows fell back into place, or the line ended, these
+    // are the last rows; when the rest of the line waits, they follow the new text in order.
+    const int written = rewrap.Waiting >= 0 ? RowsWrittenBefore(rewrap.Waiting, lastOld, head.size(), newRows)
+                                            : n - std::min(last - lastOld, n - 1);
+    for (int i = 0; i < n; ++i) {
+        const int old = rewrap.Waiting >= 0 ? lastOld + 1 + i - written : last - (n - 1 - i);
+        newRows.SetRowModified(i, i < written || (old <= last && RowModified(old)));
+    }
 
     ReplaceCutRows(first, oldCount, newRows);
     // Waiting rows that the re-wrap passed are cut now; those below it moved with it.
@@ -574,9 +589,13 @@ int TEditorScreenStrings::UpdateRowStates(int Index, bool Invalidate) {
     TColourer* colourer = editor ? editor->ActiveColourer() : nullptr;
     if (!colourer) return 0;
     // An edit looks no further up for a computed row than it looks ahead; a paint must have its state.
+    // No state is computed for a row that waits for the cut.
     const int lookAhead = editor->StateLookAhead();
-    const int changed = quillon::UpdateRowStates(*this, *colourer, Index, lookAhead, Invalidate,
-                                                 Invalidate ? std::max(lookAhead, 1) : std::numeric_limits<int>::max());
+    const int changed = Index < RewrapFrom()
+                            ? quillon::UpdateRowStates(
+                                  *this, *colourer, Index, std::min(lookAhead, RewrapFrom() - 1 - Index), Invalidate,
+                                  Invalidate ? std::max(lookAhead, 1) : std::numeric_limits<int>::max())
+                            : 0;
     FProvisional.Confirm(*this);
     ColouringLeftOver();
     return changed;
@@ -743,6 +762,11 @@ void TEditorScreenStrings::CutRowsShownBy(const TAttachedEditor& Editor) {
 }
 
 void TEditorScreenStrings::FinishRewrap() { CutWaitingRows(std::numeric_limits<int>::max(), 0); }
+
+void TEditorScreenStrings::CutRowsReachedBy(int Row, int Count) {
+    // The row after the change is re-wrapped with it.
+    if (Row + Count + 1 >= RewrapFrom()) FinishRewrap();
+}
 
 bool TEditorScreenStrings::RewrapStep(std::size_t Bytes) {
     CutWaitingRows(RewrapFrom(), Bytes);

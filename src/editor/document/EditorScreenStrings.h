@@ -35,12 +35,13 @@
 // line of megabytes cuts a few screens of rows, not the rest of the line. The rule that keeps the
 // partly cut store sound: nothing outside the store holds or derives the number of a waiting row,
 // since the cut renumbers it. So
-//   - every change of the rows that reaches a waiting row or the end of the text, undo and redo,
-//     ReplaceRows and DeleteRows, resetting the colouring states of every row and computing them in
-//     idle time first cut the rest (FinishRewrap), and so do the editor's readers of the row count
-//     and of a waiting row (TEditor::RowCount, TEditor::HasRow), TEditorStrings' writes and its row
-//     of a line (LineToRow): whatever a user or a program does beyond the cut rows sees the whole
-//     cut, as without the steps;
+//   - every change of the rows that reaches a waiting row or the end of the text (an edit,
+//     CutRowsReachedBy), undo and redo, ReplaceRows and DeleteRows, resetting the colouring
+//     states of every row and computing them in idle time first cut the rest (FinishRewrap), and so
+//     do the editor's readers of the row count and of a waiting row (TEditor::RowCount,
+//     TEditor::HasRow), TEditorStrings' writes of a line that reaches a waiting row and its row of a
+//     line (LineToRow): whatever a user or a program does beyond the cut rows sees the whole cut, as
+//     without the steps;
 //   - a paint first cuts the rows it shows (CutRowsShownBy), so the caret and the view stay in the
 //     prefix, and no colouring state below the prefix is computed (a cut leaves every row from its
 //     new rows on not computed, as the prefix rule of RowStates.h wants);
@@ -237,6 +238,9 @@ public:
     // screen and the two that colouring looks ahead of it).
     void CutRowsShownBy(const TAttachedEditor& Editor);
     void FinishRewrap();
+    // A change of Count rows from Row that reaches a waiting row, or the end of the text, sees the
+    // whole cut: the rest is cut first (which renumbers the waiting rows, not those above them).
+    void CutRowsReachedBy(int Row, int Count);
     // Idle work: cuts waiting rows for about Bytes of text; answers whether rows still wait.
     bool RewrapStep(std::size_t Bytes);
 
@@ -324,6 +328,9 @@ private:
     // old rows after them are kept as waiting rows.
     TRewrap WrapUntilResync(std::string_view Head, int Next, int First, int MinRows,
                             TRowAttributeStringList& Dest) const;
+    // The rows of NewRows, the rows of a re-wrap whose row Waiting waits, that hold its new text (the
+    // first HeadSize bytes of the rows) as a re-wrap of the whole line counts them; at least one.
+    int RowsWrittenBefore(int Waiting, int LastOld, std::size_t HeadSize, const TRowAttributeStringList& NewRows) const;
     // The rows an edit cuts at least before it leaves the rest of a long line to wait: those that its
     // colouring walk and the editors' screens reach.
     int RowsCutByEdit() const;

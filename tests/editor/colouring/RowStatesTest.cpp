@@ -77,8 +77,10 @@ protected:
         return full;
     }
 
-    // What a paint of Row sees: its state, computed first when it is not.
+    // What a paint of Row sees: its state, computed first when it is not. A paint first cuts the rows
+    // it shows: no waiting row gets a state.
     TRowAttributeData PaintedState(int Row) {
+        s.RewrapThrough(Row);
         if (s.BracketIndex(Row) == biNotComputed) s.UpdateRowStates(Row, false);
         return s.GetRowAttributeData(Row);
     }
@@ -160,8 +162,8 @@ TEST_F(BoundedColouring, RandomEditsInLongWrappedLinesAgreeWithAFreshLoad) {
         if (rng() % 3 == 0) s.ComputeRowStates(static_cast<int>(rng() % 2000));
         if (rng() % 6 == 0) {
             const int painted = static_cast<int>(rng() % static_cast<unsigned>(s.Count()));
-            ASSERT_TRUE(SameRowState(PaintedState(painted), FullComputation()->GetRowAttributeData(painted)))
-                << "step " << step;
+            const TRowAttributeData seen = PaintedState(painted);
+            ASSERT_TRUE(SameRowState(seen, FullComputation()->GetRowAttributeData(painted))) << "step " << step;
         }
     }
     while (s.ComputeRowStates(1000)) {

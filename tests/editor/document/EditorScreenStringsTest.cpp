@@ -726,7 +726,57 @@ struct TEditorWalk {
     // switches of the wrap width, of word break and of word wrap between the edits, each followed by
     // a few idle steps only; the colouring states are checked once the idle work has run.
     bool longLines = false;
+    // Lines written and read by index as well (Put, Delete, Insert, Get, the line count), also in
+    // lines whose rest waits for the word wrap's cut, checked against the same calls on a string.
+    bool lineCalls = false;
 };
+
+// Line Index of Text, whose lines end at CR LF: where it starts, where its text ends and where its
+// line break ends.
+struct TLineSpan {
+    std::size_t start, end, next;
+};
+TLineSpan LineSpan(const std::string& Text, int Index) {
+    std::size_t start = 0;
+    for (; Index > 0; --Index) start = Text.find("\r\n", start) + 2;
+    const std::size_t end = std::min(Text.find("\r\n", start), Text.size());
+    return {start, end, std::min(end + 2, Text.size())};
+}
+
+int LineCountOf(const std::string& Text) {
+    int lines = 0;
+    for (std::size_t at = 0; at < Text.size(); ++lines) at = std::min(Text.find("\r\n", at), Text.size()) + 2;
+    return lines;
+}
+
+// One random call of Lines by index on Ed and on the plain Text; the lines read before it are
+// checked against Text.
+void RandomLineCall(std::mt19937& Rng, const std::vector<std::string>& Pieces, TEditorStrings& Lines, std::string& Text,
+                    std::string& Op) {
+    const int count = LineCountOf(Text);
+    ASSERT_EQ(Lines.Count(), count) << "the line count";
+    if (count == 0) return;
+    const int index = static_cast<int>(Rng() % static_cast<unsigned>(count));
+    const TLineSpan span = LineSpan(Text, index);
+    ASSERT_EQ(Lines.Get(index), Text.substr(span.start, span.end - span.start)) << "line " << index;
+    const std::string s = RandomText(Rng, 8, 0, Pieces);
+    switch (Rng() % 3) {
+    case 0:
+        Op = "Lines.Put(" + std::to_string(index) + ", [" + s + "])";
+        Lines.Put(index, s);
+        Text.replace(span.start, span.end - span.start, s);
+        break;
+    case 1:
+        Op = "Lines.Delete(" + std::to_string(index) + ")";
+        Lines.Delete(index);
+        Text.erase(span.start, span.next - span.start);
+        break;
+    default:
+        Op = "Lines.Insert(" + std::to_string(index) + ", [" + s + "])";
+        Lines.Insert(index, s);
+        Text.insert(span.start, s + "\r\n");
+    }
+}
 
 // A random walk of an editor's edits over stream and box selections (box and stream pastes, typing,
 // deleting) and of undos and redos. After every step the rows are those of a fresh load, and undo
@@ -798,7 +848,17 @@ void RunEditorModel(unsigned seed, const TEditorWalk& walk) {
     std::string lastOp;
     for (int step = 0; step < walk.steps; ++step) {
         const unsigned op = rng() % 10;
-        if (op < 7) {
+        if (op < 7 && walk.lineCalls && rng() % 3 == 0) {
+            std::string text = e.Lines().Text();
+            const std::string before = text;
+            const std::size_t records = undoSteps();
+            ASSERT_NO_FATAL_FAILURE(RandomLineCall(rng, pieces, e.Lines(), text, lastOp)) << "step " << step;
+            ASSERT_EQ(e.Lines().Text(), text) << "step " << step << ", " << lastOp;
+            if (undoSteps() != records) {
+                undo.push_back({before, text, {}, {}});
+                redo.clear();
+            }
+        } else if (op < 7) {
             const unsigned selection = rng() % 3; // none, stream, box
             e.SetSelectionMode(selection == 2 ? 1 : 0);
             randomPoint();
@@ -885,6 +945,8 @@ void RunEditorModel(unsigned seed, const TEditorWalk& walk) {
         }
         ASSERT_EQ(undoSteps(), undo.size()) << "step " << step << ", last edit " << lastOp;
         ASSERT_NO_FATAL_FAILURE(ExpectRowsOfAFreshLoad(e, e.Lines())) << "step " << step << ", last edit " << lastOp;
+        for (int r = s.RewrapFrom(); r < s.Count(); ++r)
+            ASSERT_EQ(s.BracketIndex(r), biNotComputed) << "a waiting row, step " << step << ", last edit " << lastOp;
     }
     if (walk.longLines) {
         ASSERT_NO_FATAL_FAILURE(expectStatesOfAFreshLoad());
@@ -902,6 +964,13 @@ TEST(EditorModel, RandomEditsInLongLinesWithWordBreakAndColouring) {
     for (unsigned seed : {5u, 6u, 7u, 8u, 30u, 44u}) {
         SCOPED_TRACE(seed);
         RunEditorModel(seed, {seed % 2 == 0, 300, true});
+    }
+}
+
+TEST(EditorModel, LinesByIndexInLongLinesWhoseRestsWait) {
+    for (unsigned seed : {9u, 10u, 11u, 12u}) {
+        SCOPED_TRACE(seed);
+        RunEditorModel(seed, {true, 300, true, true});
     }
 }
 
