@@ -42,6 +42,8 @@
 //            there, the viewport painted again, and 10 keystrokes there (as keys); 10 keystrokes at
 //            column 40 of its first row; and in Quillon the viewport painted with find marks and 10
 //            keystrokes in the middle with them
+//   undo     undo and redo of one keystroke at column 40 of the long line's first row, after the idle
+//            time (as keys), and the most heap each took at once
 //   far key  the first keystroke at 3/4 of the prose (wrap on) before the idle colouring reached it
 //   unwrapped the prose joined into one line of 0.75, 1.5, 3 and 10 MB followed by a short line,
 //            loaded with wrap off: after the idle time, 10 keystrokes at column 40 of the long line
@@ -50,6 +52,7 @@
 #include "Cp932.h"
 #include "EditorEx.h"
 #include "EditorWidget.h"
+#include "HeapPeak.h"
 #include "JapaneseProse.h"
 #include "MotionColourer.h"
 
@@ -158,6 +161,8 @@ public:
     // Puts the caret at Col of row 0.
     virtual void JumpToColumn(int Col) = 0;
     virtual void Type(char C) = 0;
+    virtual void Undo() = 0;
+    virtual void Redo() = 0;
     virtual void JumpTo(int Row) = 0;
     // Puts the caret at the middle of the text, shown on the screen.
     virtual void JumpToMiddle() = 0;
@@ -226,6 +231,8 @@ public:
         FWidget.Editor().Perform(WM_KEYDOWN, VK_END);
     }
     void Type(char C) override { FWidget.Editor().Perform(WM_CHAR, static_cast<unsigned char>(C)); }
+    void Undo() override { FWidget.Editor().Undo(); }
+    void Redo() override { FWidget.Editor().Redo(); }
     void Paint() override { FWidget.viewport()->repaint(); }
     int ReplaceAll(const std::string& Find, const std::string& Replacement, bool Regex, bool Backward) override {
         auto& editor = static_cast<TEditorEx&>(FWidget.Editor());
@@ -325,6 +332,8 @@ public:
         else
             FWidget.SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, std::string(1, C).c_str());
     }
+    void Undo() override { FWidget.SendScintilla(QsciScintillaBase::SCI_UNDO); }
+    void Redo() override { FWidget.SendScintilla(QsciScintillaBase::SCI_REDO); }
     void Paint() override { FWidget.viewport()->repaint(); }
     // A fast replace-all with the control's own search: the target searched from the end of each hit
     // to the end of the text, the new text built beside, and the span from the first hit to the last
@@ -670,6 +679,47 @@ void BM_LongLine(benchmark::State& state) {
     }
 }
 
+// Undo and redo of one keystroke at column 40 of the first row of a long wrapped line, each after all
+// idle work (5 of each, one key at a time): the median and the worst, with the paint that follows, the
+// worst in CPU time too, and the most heap either took at once. Arg 1: the line's size in units of
+// 0.25 MB.
+void BM_UndoAtLineStart(benchmark::State& state) {
+    const int editor = static_cast<int>(state.range(0));
+    const std::size_t bytes = static_cast<std::size_t>(state.range(1)) * 256 * 1024;
+    const std::string text = LongLine(bytes);
+    TKeyTimes undo, redo;
+    std::ptrdiff_t undoHeap = 0, redoHeap = 0;
+    auto time = [&](TSubject& Subject, void (TSubject::*Step)(), TKeyTimes& Times, std::ptrdiff_t& Heap) {
+        Subject.Settle(editor == 0 ? 60000 : 300);
+        const THeapPeak heap;
+        Times.Start();
+        (Subject.*Step)();
+        Times.ModelDone();
+        Subject.Flush();
+        state.SetIterationTime(Times.WholeDone());
+        Heap = std::max(Heap, heap.Bytes());
+    };
+    for (auto _ : state) {
+        auto subject = Make(editor, 0);
+        subject->Load(text, true);
+        subject->JumpToColumn(40);
+        subject->Paint();
+        for (int i = 0; i < 5; ++i) {
+            subject->Type('x');
+            subject->Flush();
+            time(*subject, &TSubject::Undo, undo, undoHeap);
+            time(*subject, &TSubject::Redo, redo, redoHeap);
+        }
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, "wrapped line of %.0f MB: ", static_cast<double>(bytes) / 1048576.0);
+    const std::string line = name;
+    KeepSpread(line + "undo of a key at column 40", editor, undo);
+    KeepSpread(line + "redo of a key at column 40", editor, redo);
+    Keep(line + "undo of a key at column 40, heap peak MB", editor, static_cast<double>(undoHeap) / 1048576.0);
+    Keep(line + "redo of a key at column 40, heap peak MB", editor, static_cast<double>(redoHeap) / 1048576.0);
+}
+
 // The first keystroke at a far place that the idle colouring has not reached: the prose loaded with
 // wrap on, a jump to 3/4 of it painted at once, then one character typed there with its paint (the
 // median and the worst of 5).
@@ -900,6 +950,7 @@ BENCHMARK(BM_ReplaceLongLine)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongLine)->Apply(LongLineArgs)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoAtLineStart)->Apply(LongLineArgs)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FarUncolouredKey)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongUnwrappedLine)->Apply(UnwrappedArgs)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

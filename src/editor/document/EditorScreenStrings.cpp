@@ -125,13 +125,18 @@ void TEditorScreenStrings::HandDeletedMarks(int Row, std::uint16_t Marks, bool M
 // Undo and wrap switches
 
 void TEditorScreenStrings::Undo() {
-    FinishRewrap();
+    if (FUndoObj->CanUndo()) CutRowsReachedBy(FUndoObj->UndoList().back());
     FUndoObj->Undo();
 }
 
 void TEditorScreenStrings::Redo() {
-    FinishRewrap();
+    if (FUndoObj->CanRedo()) CutRowsReachedBy(FUndoObj->RedoList().back());
     FUndoObj->Redo();
+}
+
+void TEditorScreenStrings::CutRowsReachedBy(const TUndoData& Record) {
+    // A record replays as the change it undoes was made: above the waiting rows they keep waiting.
+    CutRowsReachedBy(Record.Row, Record.RowCount);
 }
 
 void TEditorScreenStrings::SetWordWrap(bool Value) {
@@ -476,46 +481,50 @@ void TEditorScreenStrings::UpdateRows(int Row, int Count, std::string_view Text)
         joined += Text;
         head = joined;
     }
+    RewrapRows(first, lastOld, head, FUndoObj->NewUndoData());
+    EndUpdate();
+}
+
+void TEditorScreenStrings::RewrapRows(int First, int LastOld, std::string_view Head, TUndoData& Inverse) {
     TRowAttributeStringList newRows;
-    const TRewrap rewrap = WrapUntilResync(head, lastOld + 1, first, RowsCutByEdit(), newRows);
+    const TRewrap rewrap = WrapUntilResync(Head, LastOld + 1, First, RowsCutByEdit(), newRows);
     const int last = rewrap.Last;
     const int n = newRows.Count();
     if (!rewrap.Resynced) {
         // The new last row ends as the old one did; at the end of the text, as the new text does.
-        const bool endsText = last == this->Count() - 1;
-        const bool lineBreak = last > lastOld ? RowAttribute(last) == raLineBreak
-                                              : !head.empty() && (head.back() == '\n' || head.back() == '\r');
+        const bool endsText = last == Count() - 1;
+        const bool lineBreak = last > LastOld ? RowAttribute(last) == raLineBreak
+                                              : !Head.empty() && (Head.back() == '\n' || Head.back() == '\r');
         newRows.SetRowAttribute(n - 1, !endsText ? RowAttribute(last) : lineBreak ? raLineBreak : raEndOfText);
     }
-    const int oldCount = last - first + 1;
-    TUndoData& undo = FUndoObj->NewUndoData();
-    undo.Row = first;
-    GetRowsText(first, oldCount, undo.Attribute, rows, undo.Text);
-    undo.RowCount = n;
-    undo.Flags = FlagsOf(first, oldCount);
+    const int oldCount = last - First + 1;
+    Inverse.Row = First;
+    int rows = 0;
+    GetRowsText(First, oldCount, Inverse.Attribute, rows, Inverse.Text);
+    Inverse.RowCount = n;
+    Inverse.Flags = FlagsOf(First, oldCount);
     if (rewrap.Waiting >= 0) {
         // The row that waits ends where a later cut puts it: the step holds the rows above it, and
         // its text, the end of the old rows, goes on after them as the rest of the line does.
-        undo.Text.resize(undo.Text.size() - newRows.Get(rewrap.Waiting).size());
-        undo.RowCount = rewrap.Waiting;
+        Inverse.Text.resize(Inverse.Text.size() - newRows.Get(rewrap.Waiting).size());
+        Inverse.RowCount = rewrap.Waiting;
     }
 
     // The rows that hold the new text are modified; those after them keep the modified bits of the
     // old rows after the replaced ones. When the rows fell back into place, or the line ended, these
     // are the last rows; when the rest of the line waits, they follow the new text in order.
-    const int written = rewrap.Waiting >= 0 ? RowsWrittenBefore(rewrap.Waiting, lastOld, head.size(), newRows)
-                                            : n - std::min(last - lastOld, n - 1);
+    const int written = rewrap.Waiting >= 0 ? RowsWrittenBefore(rewrap.Waiting, LastOld, Head.size(), newRows)
+                                            : n - std::min(last - LastOld, n - 1);
     for (int i = 0; i < n; ++i) {
-        const int old = rewrap.Waiting >= 0 ? lastOld + 1 + i - written : last - (n - 1 - i);
+        const int old = rewrap.Waiting >= 0 ? LastOld + 1 + i - written : last - (n - 1 - i);
         newRows.SetRowModified(i, i < written || (old <= last && RowModified(old)));
     }
 
-    ReplaceCutRows(first, oldCount, newRows);
+    ReplaceCutRows(First, oldCount, newRows);
     // Waiting rows that the re-wrap passed are cut now; those below it moved with it.
-    if (FRewrapFrom != kNoneWaiting) SetRewrapFrom(FRewrapFrom > last ? FRewrapFrom + n - oldCount : first + n);
-    if (rewrap.Waiting >= 0) WaitFrom(first + rewrap.Waiting);
-    SetUpdateInfo(first, oldCount, UpdateRowStates(first, true), n);
-    EndUpdate();
+    if (FRewrapFrom != kNoneWaiting) SetRewrapFrom(FRewrapFrom > last ? FRewrapFrom + n - oldCount : First + n);
+    if (rewrap.Waiting >= 0) WaitFrom(First + rewrap.Waiting);
+    SetUpdateInfo(First, oldCount, UpdateRowStates(First, true), n);
 }
 
 bool TEditorScreenStrings::CanReplaceInRows(const std::vector<TRowSplice>& Splices) const {

@@ -35,8 +35,8 @@
 // line of megabytes cuts a few screens of rows, not the rest of the line. The rule that keeps the
 // partly cut store sound: nothing outside the store holds or derives the number of a waiting row,
 // since the cut renumbers it. So
-//   - every change of the rows that reaches a waiting row or the end of the text (an edit,
-//     CutRowsReachedBy), undo and redo, ReplaceRows and DeleteRows, resetting the colouring
+//   - every change of the rows that reaches a waiting row or the end of the text (an edit, or the
+//     undo or redo of one, CutRowsReachedBy), ReplaceRows and DeleteRows, resetting the colouring
 //     states of every row and computing them in idle time first cut the rest (FinishRewrap), and so
 //     do the editor's readers of the row count and of a waiting row (TEditor::RowCount,
 //     TEditor::HasRow), TEditorStrings' writes of a line that reaches a waiting row and its row of a
@@ -50,7 +50,9 @@
 // the idle work see the partly cut store. The marks of a line's old rows go to its new rows by
 // position, as the cut of the whole text hands them on; colouring states and modified bits are not
 // carried, as before. An edit's undo step holds the rows above the one left waiting, whose text goes
-// on as the rest of the line.
+// on as the rest of the line; its undo and redo re-wrap as the edit did, so that undoing a keystroke
+// near the start of a line of megabytes leaves the rest of the line waiting again and records only
+// the rows it cut.
 //
 // Invariants:
 //   FMarkCounts[m] == the number of rows that carry mark m (so GetUsedMarks is exact);
@@ -299,6 +301,8 @@ private:
     // as a row's cut can read far enough, and then the uncut rest as a wrapped row that waits for the
     // next cut.
     static void AppendRunRows(std::string_view Run, TRowCutter& Cutter, int WrapByte, TCutRows& Dest);
+    // Cuts the rest when replaying Record reaches a waiting row.
+    void CutRowsReachedBy(const TUndoData& Record);
     void ClampEditorRows();
     void AdjustMarkCounts(std::uint16_t Marks, int Delta);
     // Hands Marks to the row at min(Row, last row) and marks it modified (nothing when no row is left).
@@ -328,6 +332,12 @@ private:
     // old rows after them are kept as waiting rows.
     TRewrap WrapUntilResync(std::string_view Head, int Next, int First, int MinRows,
                             TRowAttributeStringList& Dest) const;
+    // Replaces rows First..LastOld by Head, re-wrapped with the rest of the last row's logical line
+    // (or the next line) until the rows fall as before, or, in a long line, until Head and the rows
+    // an edit cuts (RowsCutByEdit) are cut, the rest then waiting; Inverse gets what undoes it, the
+    // rows above the one left waiting. Rows that hold Head are marked modified, colouring states are
+    // recomputed and the update record is set.
+    void RewrapRows(int First, int LastOld, std::string_view Head, TUndoData& Inverse);
     // The rows of NewRows, the rows of a re-wrap whose row Waiting waits, that hold its new text (the
     // first HeadSize bytes of the rows) as a re-wrap of the whole line counts them; at least one.
     int RowsWrittenBefore(int Waiting, int LastOld, std::size_t HeadSize, const TRowAttributeStringList& NewRows) const;

@@ -441,6 +441,8 @@ struct ModelText {
     bool wrapInSteps = false;
     // Now and then an idle step cuts rows that an edit left waiting.
     bool idleCuts = false;
+    // Keystrokes go to the first rows of a line, where the rest of a long line is longest.
+    bool lineStarts = false;
 };
 constexpr ModelText kShortLines{200, 8, false};
 // Lines of many rows, typed into as a keystroke types: inside a row, a character at a time (without
@@ -450,6 +452,8 @@ constexpr ModelText kWrapInSteps{1500, 30, false, true};
 // Lines of tens of kilobytes, typed into, whose rests an edit leaves to idle steps that cut them a run
 // of rows at a time.
 constexpr ModelText kVeryLongLines{60000, 25000, true, false, true};
+// The same typed into near the starts of lines, and undone and redone there.
+constexpr ModelText kVeryLongLineStarts{60000, 25000, true, false, true, true};
 
 // Pieces of random text, the last one a line break: words, a tab, double-byte characters and the
 // punctuation of the line-break rules.
@@ -515,6 +519,7 @@ void RunModel(unsigned seed, bool wordWrap, bool wordBreak, int steps, ModelText
     // their text with one character typed, deleted or overtyped at a character boundary.
     auto keystroke = [&](int& row, int& rows) {
         row = static_cast<int>(rng() % static_cast<unsigned>(s.RewrapFrom()));
+        if (shape.lineStarts) row = std::min(s.LogicalLineStart(row) + static_cast<int>(rng() % 3), s.RewrapFrom() - 1);
         rows = 1;
         std::string t(s.Get(row));
         const std::vector<std::size_t> at = CharBoundaries(t);
@@ -1115,6 +1120,10 @@ TEST(ScreenStringsModel, KeystrokesInVeryLongWrappedLinesLeaveTheirRestsToIdleSt
     for (unsigned seed : {6u, 11u}) RunModel(seed, true, false, 150, kVeryLongLines);
 }
 
+TEST(ScreenStringsModel, KeystrokesAtTheStartsOfVeryLongWrappedLinesUndoneAndRedone) {
+    for (unsigned seed : {12u, 13u}) RunModel(seed, true, false, 150, kVeryLongLineStarts);
+}
+
 TEST(ScreenStringsModel, RandomEditsWithoutWordWrap) { RunModel(5, false, false, 2000); }
 
 TEST(ScreenStringsModel, EditsUndosAndMarksWhileTheWordWrapIsCutInSteps) {
@@ -1192,8 +1201,8 @@ TEST(WordWrapInSteps, ShownRowsAtOnceTheRestInStepsEndAsAFreshLoad) {
 }
 
 // Every change of the rows, and switching word wrap off, while the rows are cut in steps: a change
-// above the waiting rows leaves them waiting, any other sees the whole cut, and the rows end as a
-// fresh load of the text.
+// above the waiting rows (an edit, its undo and redo) leaves them waiting, any other sees the whole
+// cut, and the rows end as a fresh load of the text.
 TEST(WordWrapInSteps, ChangesWhileTheRowsAreCutEndAsAFreshLoad) {
     struct Case {
         const char* name;
@@ -1208,11 +1217,13 @@ TEST(WordWrapInSteps, ChangesWhileTheRowsAreCutEndAsAFreshLoad) {
              const int last = s.RewrapFrom() - 1;
              s.UpdateRows(last, 1, std::string(s.Get(last)));
          }},
-        {"undo of an edit",
+        {"undo and redo of an edit above them",
          [](TTestEditor& e) {
              e.ScreenStrings().UpdateRows(0, 0, "new line\r\n");
              e.ScreenStrings().Undo();
-         }},
+             e.ScreenStrings().Redo();
+         },
+         true},
         {"word wrap off", [](TTestEditor& e) { e.ScreenStrings().SetWordWrap(false); }},
         {"another wrap width",
          [](TTestEditor& e) {

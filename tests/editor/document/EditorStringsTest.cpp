@@ -233,6 +233,36 @@ TEST(LinesOfAWaitingLine, NoWaitingRowGetsAComputedState) {
     for (int r = s.RewrapFrom(); r < s.Count(); ++r) ASSERT_EQ(s.BracketIndex(r), biNotComputed) << r;
 }
 
+// Undo and redo of a keystroke near the start of a long wrapped line cut what the keystroke cut:
+// the rest of the line waits again, and each record holds the rows cut, not the rest of the line.
+TEST(LinesOfAWaitingLine, UndoAndRedoOfAKeystrokeLeaveTheRestWaiting) {
+    TTestEditor ed, cut;
+    TEditorScreenStrings& s = ed.ScreenStrings();
+    TypeIntoALongLine(ed, true);
+    TypeIntoALongLine(cut, true);
+    const std::string typed = ed.Lines.Text();
+    s.FinishRewrap();
+    const std::size_t line = ed.Lines.Get(0).size();
+    auto expectAsTheWholeCut = [&](const char* what) {
+        EXPECT_TRUE(s.RewrapPending()) << what;
+        ASSERT_FALSE(s.UndoObj().UndoList().empty() && s.UndoObj().RedoList().empty());
+        for (const auto* list : {&s.UndoObj().UndoList(), &s.UndoObj().RedoList()})
+            if (!list->empty()) EXPECT_LT(list->back().Text.size(), line / 4) << what;
+        s.FinishRewrap();
+        cut.ScreenStrings().FinishRewrap();
+        EXPECT_EQ(RowsOf(s), RowsOf(cut.ScreenStrings())) << what;
+    };
+    s.Undo();
+    cut.ScreenStrings().Undo();
+    EXPECT_EQ(ed.Lines.Text(), cut.Lines.Text());
+    EXPECT_EQ(ed.Lines.Get(0).size(), line - 1) << "the typed character is gone";
+    expectAsTheWholeCut("undo");
+    s.Redo();
+    cut.ScreenStrings().Redo();
+    EXPECT_EQ(ed.Lines.Text(), typed);
+    expectAsTheWholeCut("redo");
+}
+
 TEST_F(LinesTest, LoadFromFileReadsUpToCtrlZOrNul) {
     struct Case {
         std::string bytes;
