@@ -47,7 +47,8 @@
 //   far key  the first keystroke at 3/4 of the prose (wrap on) before the idle colouring reached it
 //   unwrapped the prose joined into one line of 0.75, 1.5, 3 and 10 MB followed by a short line,
 //            loaded with wrap off: after the idle time, 10 keystrokes at column 40 of the long line
-//            (as keys)
+//            (as keys, the first apart), and at the caret's column limit (1000) with the paint of
+//            what changed and with the whole viewport painted again
 // The editors loaded once for the keystroke cases get their idle time before the first keystroke.
 #include "Cp932.h"
 #include "EditorEx.h"
@@ -615,13 +616,15 @@ void BM_FarJump(benchmark::State& state) {
         Keep(std::string("idle colouring of the whole text, ms (") + TextName(which) + ")", 0, idle);
 }
 
-// Types Count characters where the caret is, each with the paint that follows.
-void TypeKeys(TSubject& Subject, int Count, TKeyTimes& Times, benchmark::State& State) {
+// Types Count characters where the caret is, each with the paint that follows (FullPaint: the whole
+// viewport painted again).
+void TypeKeys(TSubject& Subject, int Count, TKeyTimes& Times, benchmark::State& State, bool FullPaint = false) {
     for (int i = 0; i < Count; ++i) {
         Times.Start();
         Subject.Type('x');
         Times.ModelDone();
         Subject.Flush();
+        if (FullPaint) Subject.Paint();
         State.SetIterationTime(Times.WholeDone());
     }
 }
@@ -851,22 +854,28 @@ void BM_ReplaceLongLine(benchmark::State& state) {
 }
 
 // Arg 1: the long line's size in units of 0.25 MB; the first keystroke is kept apart. The line is followed by a short
-// one, so that its colouring state reaches a row below it.
+// one, so that its colouring state reaches a row below it. Arg 2: 0 types at column 40, 1 at the caret's column limit
+// (1000), 2 there with the whole viewport painted again after each key.
 void BM_LongUnwrappedLine(benchmark::State& state) {
     const int editor = static_cast<int>(state.range(0));
     const std::size_t bytes = static_cast<std::size_t>(state.range(1)) * 256 * 1024;
+    const int where = static_cast<int>(state.range(2));
+    const bool full = where == 2;
     const std::string text = LongLine(bytes) + "\r\nend\r\n";
     TKeyTimes times;
     for (auto _ : state) {
         auto subject = Make(editor, 0);
         subject->Load(text, false);
         subject->Settle(editor == 0 ? 5000 : 300);
-        subject->JumpToColumn(40);
+        subject->JumpToColumn(where == 0 ? 40 : 1000);
         subject->Paint();
-        TypeKeys(*subject, 10, times, state);
+        TypeKeys(*subject, 10, times, state, full);
     }
-    char name[64];
-    std::snprintf(name, sizeof name, "unwrapped line of %.2f MB: 10 keys", static_cast<double>(bytes) / 1048576.0);
+    char name[96];
+    std::snprintf(name, sizeof name, "unwrapped line of %.2f MB: 10 keys%s", static_cast<double>(bytes) / 1048576.0,
+                  where == 0 ? ""
+                  : full     ? " at column 1000 with full repaints"
+                             : " at column 1000");
     KeepSpread(name, editor, times);
     Keep(std::string(name) + ", the first with paint ms", editor, times.Whole.front());
 }
@@ -904,8 +913,9 @@ void LongLineArgs(benchmark::internal::Benchmark* b) {
 }
 
 void UnwrappedArgs(benchmark::internal::Benchmark* b) {
-    for (int quarters : {3, 6, 12, 40})
-        for (int editor : {0, 1}) b->Args({editor, quarters});
+    for (int where : {0, 1, 2})
+        for (int quarters : {3, 6, 12, 40})
+            for (int editor : {0, 1}) b->Args({editor, quarters, where});
 }
 
 // The word and the longer replacement in the 10 MB list, the one long line at 0.25 and 1 MB, made longer
