@@ -44,6 +44,8 @@
 //            keystrokes in the middle with them
 //   undo     undo and redo of one keystroke at column 40 of the long line's first row, after the idle
 //            time (as keys), and the most heap each took at once
+//   idle     the idle work's CPU time after each of 20 keys at column 40 of a 10 KB and a 1 MB prose line
+//            above 1.2 MB and 10 MB of motion lines (Quillon only)
 //   far key  the first keystroke at 3/4 of the prose (wrap on) before the idle colouring reached it
 //   unwrapped the prose joined into one line of 0.75, 1.5, 3 and 10 MB followed by a short line,
 //            loaded with wrap off: after the idle time, 10 keystrokes at column 40 of the long line
@@ -723,6 +725,41 @@ void BM_UndoAtLineStart(benchmark::State& state) {
     Keep(line + "redo of a key at column 40, heap peak MB", editor, static_cast<double>(redoHeap) / 1048576.0);
 }
 
+// The idle work that a keystroke leaves: one prose line above motion lines (the motion colourer), wrap on, all idle
+// work done first; 20 keys at column 40 of its first row, each followed by the idle work until none is left: that
+// work's CPU time for the 20 keys and for the worst key (a single-byte key in a row of double-byte characters
+// shifts the rest of the line at every other key only). Quillon only (QScintilla colours nothing here). Arg 0: the
+// line's size in KB; arg 1: the motion lines below, 0 for 1.2 MB, 1 for 10 MB.
+void BM_IdleAfterKey(benchmark::State& state) {
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * 1024;
+    const std::string& motion = TextOf(1);
+    const std::string below = state.range(1) != 0 ? motion : motion.substr(0, motion.find("\r\n", 1200 * 1024) + 2);
+    const std::string text = LongLine(bytes) + "\r\n" + below;
+    std::vector<double> idle;
+    for (auto _ : state) {
+        auto subject = Make(0, 1);
+        subject->Load(text, true);
+        subject->Settle(60000);
+        subject->JumpToColumn(40);
+        subject->Paint();
+        for (int i = 0; i < 20; ++i) {
+            subject->Type('x');
+            subject->Flush();
+            const double cpu = CpuMs();
+            subject->Settle(60000);
+            idle.push_back(CpuMs() - cpu);
+            state.SetIterationTime(idle.back() / 1000);
+        }
+    }
+    char name[96];
+    std::snprintf(name, sizeof name, "idle CPU after a key in a line of %.0f KB above %s of lines, ms",
+                  static_cast<double>(bytes) / 1024.0, state.range(1) != 0 ? "10 MB" : "1.2 MB");
+    double sum = 0;
+    for (double ms : idle) sum += ms;
+    Keep(std::string(name) + ", 20 keys", 0, sum);
+    Keep(std::string(name) + ", worst key", 0, SpreadOf(idle).Worst);
+}
+
 // The first keystroke at a far place that the idle colouring has not reached: the prose loaded with
 // wrap on, a jump to 3/4 of it painted at once, then one character typed there with its paint (the
 // median and the worst of 5).
@@ -961,6 +998,11 @@ BENCHMARK(BM_ReplaceLongLine)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongLine)->Apply(LongLineArgs)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoAtLineStart)->Apply(LongLineArgs)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleAfterKey)
+    ->ArgsProduct({{10, 1024}, {0, 1}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FarUncolouredKey)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongUnwrappedLine)->Apply(UnwrappedArgs)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -168,6 +168,8 @@ void TEditorScreenStrings::Clear() {
     SetUpdateInfo(0, Count(), 0, 0);
     TRowAttributeStringList::Clear();
     FRewrapFrom = kNoneWaiting;
+    FCutTail = 0;
+    DropHeldRows();
     FUpdateInfo = {};
     for (TAttachedEditor* e : FEditors) {
         e->SetRow(0);
@@ -298,6 +300,7 @@ std::uint16_t TEditorScreenStrings::DeleteRows(int Row, int Count) {
 std::uint16_t TEditorScreenStrings::DeleteCutRows(int Row, int Count) {
     if (Row < 0 || Row >= this->Count() || Count <= 0) return 0;
     Count = std::min(Count, this->Count() - Row);
+    HeldRowsChanging(Row, Count, 0);
     std::uint16_t marks = 0;
     for (int r = Row; r < Row + Count; ++r) {
         marks |= RowMarks(r);
@@ -314,6 +317,7 @@ void TEditorScreenStrings::ReplaceRows(int Row, int OldCount, TRowAttributeStrin
 
 void TEditorScreenStrings::ReplaceCutRows(int Row, int OldCount, TRowAttributeStringList& NewRows) {
     const int n = NewRows.Count();
+    HeldRowsChanging(Row, OldCount, n);
     std::vector<std::uint16_t> marks(static_cast<std::size_t>(n), 0);
     auto marksOf = [&](int i) -> std::uint16_t& { return marks[static_cast<std::size_t>(i)]; };
     if (n <= OldCount) {
@@ -564,6 +568,7 @@ void TEditorScreenStrings::ReplaceInRow(int Row, int Index, int Length, std::str
 
 void TEditorScreenStrings::ReplaceInRows(const std::vector<TRowSplice>& Splices, TUndoData& Inverse) {
     const int first = Splices.front().Row, rows = Splices.back().Row - first + 1;
+    HeldRowsChanging(first, rows, rows);
     Inverse.Row = first;
     Inverse.RowCount = rows;
     Inverse.Attribute = RowAttribute(first);
@@ -611,13 +616,13 @@ int TEditorScreenStrings::UpdateRowStates(int Index, bool Invalidate) {
 }
 
 TRowAttributeData TEditorScreenStrings::PaintRowState(int Index) {
-    if (BracketIndex(Index) == biNotComputed && !FProvisional.Find(Index)) {
+    if (!StateComputed(Index) && !FProvisional.Find(Index)) {
         TAttachedEditor* editor = FirstEditor();
         TColourer* colourer = editor ? editor->ActiveColourer() : nullptr;
         const int screen = editor ? std::max(editor->StateLookAhead() / 2, 1) : 1;
         // By the prefix invariant one row tells whether the computed rows reach two screens above.
         const int above = Index - 2 * screen - 1;
-        if (above < 0 || BracketIndex(above) != biNotComputed)
+        if (above < 0 || StateComputed(above))
             UpdateRowStates(Index, false);
         else if (colourer)
             FProvisional.Compute(*this, *colourer, Index, screen);
@@ -627,6 +632,7 @@ TRowAttributeData TEditorScreenStrings::PaintRowState(int Index) {
 }
 
 void TEditorScreenStrings::ResetRowStates() {
+    DropHeldRows();
     FProvisional.Drop(*this);
     FLongRowScans.Clear();
     TAttachedEditor* editor = FirstEditor();
@@ -646,7 +652,7 @@ void TEditorScreenStrings::ResetRowStates() {
 void TEditorScreenStrings::ColouringLeftOver() {
     FComputedTo = 0;
     // The computed rows are a prefix: the last row tells whether any row is left.
-    if (Count() == 0 || (BracketIndex(Count() - 1) != biNotComputed && !RewrapPending())) return;
+    if (Count() == 0 || (StateComputed(Count() - 1) && !RewrapPending())) return;
     for (TAttachedEditor* e : FEditors) e->IdleWorkPending();
 }
 
@@ -740,6 +746,8 @@ void TEditorScreenStrings::UnwrapAll() {
     for (int r = 0; r < rows.Count(); ++r) AdjustMarkCounts(rows.RowMarks(r), 1);
     TakeRows(rows);
     FRewrapFrom = kNoneWaiting;
+    FCutTail = 0;
+    DropHeldRows();
     SetRowAttribute(Count() - 1, lastAttr == raWrapped ? raEndOfText : lastAttr);
     EndUpdate();
     OnChange = std::move(onChange);
@@ -751,16 +759,84 @@ void TEditorScreenStrings::BeginRewrap() {
     if ((FirstEditor() && FirstEditor()->Loading()) || Count() == 0) return;
     for (TAttachedEditor* e : FEditors) e->CancelSelection();
     FRewrapFrom = 0;
+    FCutTail = 0;
     for (TAttachedEditor* e : FEditors) CutRowsShownBy(*e);
 }
 
 void TEditorScreenStrings::WaitFrom(int Row) {
-    // The rows from Row on were computed or not as a whole (the prefix rule): the one after it tells.
-    if (Row + 1 < Count() && BracketIndex(Row + 1) != biNotComputed) MarkNotComputed(Row + 1);
+    if (FRewrapFrom == kNoneWaiting) {
+        // Only the rest of Row's line waits: the lines below stay cut and hold their states.
+        int end = Row;
+        WalkRows(Row, [&](std::string_view, const TRowItem& Item) {
+            return ++end < Count() && Item.Attribute == raWrapped;
+        });
+        FCutTail = Count() - end;
+        Hold(end);
+    }
+    // The waiting rows were computed or not as a whole (the prefix rule): the one after Row tells.
+    if (Row + 1 < WaitEnd() && StateComputed(Row + 1)) MarkNotComputed(Row + 1);
     SetRewrapFrom(std::min(FRewrapFrom, Row));
 }
 
-void TEditorScreenStrings::SetRewrapFrom(int Row) { FRewrapFrom = Row < Count() ? Row : kNoneWaiting; }
+void TEditorScreenStrings::SetRewrapFrom(int Row) {
+    FRewrapFrom = Row < WaitEnd() ? Row : kNoneWaiting;
+    if (FRewrapFrom == kNoneWaiting) FCutTail = 0;
+}
+
+void TEditorScreenStrings::Hold(int Row) {
+    if (Row >= Count() || Row >= FHeldFrom) return;
+    // The rows between were computed from the state that reaches Row, which may change now.
+    if (FHeldFrom != kNoneWaiting)
+        TRowAttributeStringList::MarkNotComputed(Row, FHeldFrom);
+    else
+        FHeldFrom = Row;
+}
+
+void TEditorScreenStrings::HeldRowsChanging(int Row, int Count, int NewCount) {
+    if (FHeldFrom == kNoneWaiting) return;
+    if (Row + Count <= FHeldFrom) {
+        FHeldFrom += NewCount - Count;
+        return;
+    }
+    // A row's state depends on the rest of its logical line: the held rows from the change's line on
+    // lose theirs.
+    const int from = LogicalLineStart(Row);
+    if (from <= FHeldFrom) {
+        TRowAttributeStringList::MarkNotComputed(FHeldFrom);
+        DropHeldRows();
+    } else {
+        TRowAttributeStringList::MarkNotComputed(from);
+    }
+}
+
+TRowAttributeData TEditorScreenStrings::GetRowAttributeData(int Index) const {
+    if (Index < FHeldFrom) return TRowAttributeStringList::GetRowAttributeData(Index);
+    TRowAttributeData data = NotComputedRowState();
+    data.RowAttribute = RowAttribute(Index);
+    return data;
+}
+
+void TEditorScreenStrings::PutRowState(int Index, const TRowAttributeData& Data) {
+    if (Index >= FHeldFrom) {
+        // The state that reaches the held rows is known: they are right when it is the one they hold.
+        const int held = FHeldFrom;
+        const bool right = Index == held && SameRowState(TRowAttributeStringList::GetRowAttributeData(held), Data);
+        DropHeldRows();
+        if (!right) TRowAttributeStringList::MarkNotComputed(held);
+    }
+    TRowAttributeStringList::PutRowState(Index, Data);
+}
+
+void TEditorScreenStrings::MarkNotComputed(int From) {
+    if (From <= FHeldFrom)
+        TRowAttributeStringList::MarkNotComputed(From, std::min(FHeldFrom, Count()));
+    else
+        TRowAttributeStringList::MarkNotComputed(From);
+}
+
+int TEditorScreenStrings::FirstNotComputed(int From) const {
+    return From >= FHeldFrom ? std::max(From, 0) : std::min(TRowAttributeStringList::FirstNotComputed(From), FHeldFrom);
+}
 
 void TEditorScreenStrings::RewrapThrough(int Row) {
     if (Row >= RewrapFrom()) CutWaitingRows(Row, 0);
@@ -819,7 +895,7 @@ void TEditorScreenStrings::CutWaitingRows(int Row, std::size_t Bytes) {
                (text.find('\t') == std::string_view::npos || DisplayWidth(text, layout) < FWrapOption->WrapByte());
     };
     auto stay = [&](std::string_view text, TRowItem& item) {
-        if (!(FRewrapFrom <= Row || cut < Bytes) || !stays(text, item)) return false;
+        if (FRewrapFrom >= WaitEnd() || !(FRewrapFrom <= Row || cut < Bytes) || !stays(text, item)) return false;
         SetModified(item, false);
         cut += text.size();
         ++FRewrapFrom;
@@ -833,7 +909,7 @@ void TEditorScreenStrings::CutWaitingRows(int Row, std::size_t Bytes) {
         // The lines to the end of the old rows' block, those that stay included, put in place of their
         // old rows at once: no old row moves but by its own cut, save the rest of the block where the
         // cut stops and a line that reaches into the next block.
-        const int from = FRewrapFrom, blockEnd = BlockEnd(from);
+        const int from = FRewrapFrom, blockEnd = std::min(BlockEnd(from), WaitEnd());
         int next = from; // the first old row not taken
         rows.Clear();
         bool rest = false; // the last new row is the uncut rest of a line
@@ -870,12 +946,13 @@ void TEditorScreenStrings::CutWaitingRows(int Row, std::size_t Bytes) {
         }
         for (int r = from; r < next; ++r) AdjustMarkCounts(RowMarks(r), -1);
         for (const TRowItem& item : rows.Items) AdjustMarkCounts(item.Marks, 1);
+        HeldRowsChanging(from, next - from, rows.Count());
         ReplaceItems(from, next - from, rows.Items.data(), rows.Texts.data(), rows.Count());
         FRewrapFrom = from + rows.Count() - (rest ? 1 : 0);
         // The new rows are not computed, so no row after them may be.
-        if (FRewrapFrom < Count() && BracketIndex(FRewrapFrom) != biNotComputed) MarkNotComputed(FRewrapFrom);
+        if (FRewrapFrom < WaitEnd() && StateComputed(FRewrapFrom)) MarkNotComputed(FRewrapFrom);
     }
-    if (FRewrapFrom >= Count()) FRewrapFrom = kNoneWaiting;
+    SetRewrapFrom(FRewrapFrom);
     EndUpdate();
     FCutting = false;
 }
@@ -902,6 +979,8 @@ void TEditorScreenStrings::LoadText(std::string_view Text) {
     FMarkCounts.fill(0);
     TakeRows(rows);
     FRewrapFrom = kNoneWaiting;
+    FCutTail = 0;
+    DropHeldRows();
 }
 
 } // namespace quillon

@@ -54,10 +54,22 @@
 // near the start of a line of megabytes leaves the rest of the line waiting again and records only
 // the rows it cut.
 //
+// An edit that leaves the rest of its line waiting leaves nothing else waiting when nothing waited:
+// the lines below stay cut (FCutTail rows at the end, which no cut touches) and keep their colouring
+// states, held: held rows read as not computed to everyone (the prefix rule of RowStates.h stands),
+// until the computed rows reach the first of them. When the state computed for it is the one it
+// holds, every held row is right (a state follows from the state above and the text, and no held
+// row's text changed) and they are computed at once; else they are marked not computed. So a
+// keystroke in a long wrapped line costs the idle work its own line, not the text below it. A change
+// of the rows moves the held rows with it, and takes their states from those it reaches (from the
+// first row of its line on); a new text, a wrap or a colourer drops them.
+//
 // Invariants:
 //   FMarkCounts[m] == the number of rows that carry mark m (so GetUsedMarks is exact);
 //   the update record is valid (Updated) only from the end of a change to the end of its bracket;
-//   no row from RewrapFrom on has a computed colouring state.
+//   no row from RewrapFrom on has a computed colouring state, save held rows;
+//   the rows from FHeldFrom on hold states computed one from another, then rows not computed, and
+//   none of their texts changed since; FHeldFrom starts a logical line or follows a change's rows.
 // The store is shared by its editors (std::shared_ptr); an editor that detaches does not free it.
 #include "EditorUndo.h"
 #include "EditorWrap.h"
@@ -229,11 +241,18 @@ public:
     bool ComputeRowStates(int MaxRows);
     void RowStateChanged(int Index) override;
     TLongRowScans& LongRowScans() const override { return FLongRowScans; }
+    // Held rows (see the top of this file) read as not computed; a state put into the first of them
+    // releases them when it is the one they were computed from, else marks them not computed.
+    TRowAttributeData GetRowAttributeData(int Index) const override;
+    void PutRowState(int Index, const TRowAttributeData& Data) override;
+    // Held rows keep their states when the rows above them are marked.
+    void MarkNotComputed(int From) override;
+    int FirstNotComputed(int From) const override;
 
     // Word wrap in steps (see the top of this file). The first row not cut yet; the row count when
     // every row is cut.
     int RewrapFrom() const { return std::min(FRewrapFrom, Count()); }
-    bool RewrapPending() const { return FRewrapFrom < Count(); }
+    bool RewrapPending() const { return FRewrapFrom < WaitEnd(); }
     // Cuts the waiting rows until rows 0..Row are cut.
     void RewrapThrough(int Row);
     // Cuts the rows that Editor shows: through its caret row and three screens below its top row (the
@@ -350,8 +369,17 @@ private:
     // Rows from Row on wait for their cut (those from RewrapFrom on wait already): Row starts a row of
     // the whole cut.
     void WaitFrom(int Row);
-    // Rows from Row on wait (none when Row is past the last row).
+    // Rows from Row on wait (none when Row is past the waiting ones).
     void SetRewrapFrom(int Row);
+    // The row after the last waiting one: the cut rows at the end of the text (FCutTail) follow.
+    int WaitEnd() const { return Count() - FCutTail; }
+    // Rows from Row on hold their states (nothing when rows already do, or Row is past the last row).
+    void Hold(int Row);
+    // Count rows from Row are about to be replaced by NewCount rows: held rows move with them, and
+    // those that the change reaches lose their states.
+    void HeldRowsChanging(int Row, int Count, int NewCount);
+    void DropHeldRows() { FHeldFrom = kNoneWaiting; }
+    bool StateComputed(int Row) const { return GetRowAttributeData(Row).BracketIndex != biNotComputed; }
     // ReplaceInRows' change, made and recorded in Inverse (which undoes it); undo replays it too.
     // The caller's update bracket is made with FSplicing set, so that the marks of long rows stay.
     void ReplaceInRows(const std::vector<TRowSplice>& Splices, TUndoData& Inverse);
@@ -372,6 +400,8 @@ private:
     bool FSplicing = false;              // a change inside rows is being made (set around its bracket)
     static constexpr int kNoneWaiting = std::numeric_limits<int>::max();
     int FRewrapFrom = kNoneWaiting; // the first row not cut yet (RewrapFrom)
+    int FCutTail = 0;               // rows at the end that are cut though below waiting rows
+    int FHeldFrom = kNoneWaiting;   // the first held row
     bool FCutting = false;          // waiting rows are being cut (set around the bracket)
 };
 

@@ -951,7 +951,8 @@ void RunEditorModel(unsigned seed, const TEditorWalk& walk) {
         ASSERT_EQ(undoSteps(), undo.size()) << "step " << step << ", last edit " << lastOp;
         ASSERT_NO_FATAL_FAILURE(ExpectRowsOfAFreshLoad(e, e.Lines())) << "step " << step << ", last edit " << lastOp;
         for (int r = s.RewrapFrom(); r < s.Count(); ++r)
-            ASSERT_EQ(s.BracketIndex(r), biNotComputed) << "a waiting row, step " << step << ", last edit " << lastOp;
+            ASSERT_EQ(s.GetRowAttributeData(r).BracketIndex, biNotComputed)
+                << "a waiting row, step " << step << ", last edit " << lastOp;
     }
     if (walk.longLines) {
         ASSERT_NO_FATAL_FAILURE(expectStatesOfAFreshLoad());

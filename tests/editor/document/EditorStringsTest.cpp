@@ -230,7 +230,8 @@ TEST(LinesOfAWaitingLine, NoWaitingRowGetsAComputedState) {
     s.UpdateRows(row, 1, text);
     ASSERT_TRUE(s.RewrapPending());
     EXPECT_EQ(s.BracketIndex(row + 1), 0) << "the bracket opened carries over the rows below";
-    for (int r = s.RewrapFrom(); r < s.Count(); ++r) ASSERT_EQ(s.BracketIndex(r), biNotComputed) << r;
+    for (int r = s.RewrapFrom(); r < s.Count(); ++r)
+        ASSERT_EQ(s.GetRowAttributeData(r).BracketIndex, biNotComputed) << r;
 }
 
 // Undo and redo of a keystroke near the start of a long wrapped line cut what the keystroke cut:
