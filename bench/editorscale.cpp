@@ -42,14 +42,20 @@
 //            there, the viewport painted again, and 10 keystrokes there (as keys); 10 keystrokes at
 //            column 40 of its first row; and in Quillon the viewport painted with find marks and 10
 //            keystrokes in the middle with them
+//   undo     undo and redo of one keystroke at column 40 of the long line's first row, after the idle
+//            time (as keys), and the most heap each took at once
+//   idle     the idle work's CPU time after each of 20 keys at column 40 of a 10 KB and a 1 MB prose line
+//            above 1.2 MB and 10 MB of motion lines (Quillon only)
 //   far key  the first keystroke at 3/4 of the prose (wrap on) before the idle colouring reached it
 //   unwrapped the prose joined into one line of 0.75, 1.5, 3 and 10 MB followed by a short line,
 //            loaded with wrap off: after the idle time, 10 keystrokes at column 40 of the long line
-//            (as keys)
+//            (as keys, the first apart), and at the caret's column limit (1000) with the paint of
+//            what changed and with the whole viewport painted again
 // The editors loaded once for the keystroke cases get their idle time before the first keystroke.
 #include "Cp932.h"
 #include "EditorEx.h"
 #include "EditorWidget.h"
+#include "HeapPeak.h"
 #include "JapaneseProse.h"
 #include "MotionColourer.h"
 
@@ -158,6 +164,8 @@ public:
     // Puts the caret at Col of row 0.
     virtual void JumpToColumn(int Col) = 0;
     virtual void Type(char C) = 0;
+    virtual void Undo() = 0;
+    virtual void Redo() = 0;
     virtual void JumpTo(int Row) = 0;
     // Puts the caret at the middle of the text, shown on the screen.
     virtual void JumpToMiddle() = 0;
@@ -226,6 +234,8 @@ public:
         FWidget.Editor().Perform(WM_KEYDOWN, VK_END);
     }
     void Type(char C) override { FWidget.Editor().Perform(WM_CHAR, static_cast<unsigned char>(C)); }
+    void Undo() override { FWidget.Editor().Undo(); }
+    void Redo() override { FWidget.Editor().Redo(); }
     void Paint() override { FWidget.viewport()->repaint(); }
     int ReplaceAll(const std::string& Find, const std::string& Replacement, bool Regex, bool Backward) override {
         auto& editor = static_cast<TEditorEx&>(FWidget.Editor());
@@ -325,6 +335,8 @@ public:
         else
             FWidget.SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, std::string(1, C).c_str());
     }
+    void Undo() override { FWidget.SendScintilla(QsciScintillaBase::SCI_UNDO); }
+    void Redo() override { FWidget.SendScintilla(QsciScintillaBase::SCI_REDO); }
     void Paint() override { FWidget.viewport()->repaint(); }
     // A fast replace-all with the control's own search: the target searched from the end of each hit
     // to the end of the text, the new text built beside, and the span from the first hit to the last
@@ -606,13 +618,15 @@ void BM_FarJump(benchmark::State& state) {
         Keep(std::string("idle colouring of the whole text, ms (") + TextName(which) + ")", 0, idle);
 }
 
-// Types Count characters where the caret is, each with the paint that follows.
-void TypeKeys(TSubject& Subject, int Count, TKeyTimes& Times, benchmark::State& State) {
+// Types Count characters where the caret is, each with the paint that follows (FullPaint: the whole
+// viewport painted again).
+void TypeKeys(TSubject& Subject, int Count, TKeyTimes& Times, benchmark::State& State, bool FullPaint = false) {
     for (int i = 0; i < Count; ++i) {
         Times.Start();
         Subject.Type('x');
         Times.ModelDone();
         Subject.Flush();
+        if (FullPaint) Subject.Paint();
         State.SetIterationTime(Times.WholeDone());
     }
 }
@@ -668,6 +682,82 @@ void BM_LongLine(benchmark::State& state) {
         Keep(line + "paint with find marks of a frequent character, ms", editor, markedPaint);
         KeepSpread(line + "keys in its middle with find marks", editor, marked);
     }
+}
+
+// Undo and redo of one keystroke at column 40 of the first row of a long wrapped line, each after all
+// idle work (5 of each, one key at a time): the median and the worst, with the paint that follows, the
+// worst in CPU time too, and the most heap either took at once. Arg 1: the line's size in units of
+// 0.25 MB.
+void BM_UndoAtLineStart(benchmark::State& state) {
+    const int editor = static_cast<int>(state.range(0));
+    const std::size_t bytes = static_cast<std::size_t>(state.range(1)) * 256 * 1024;
+    const std::string text = LongLine(bytes);
+    TKeyTimes undo, redo;
+    std::ptrdiff_t undoHeap = 0, redoHeap = 0;
+    auto time = [&](TSubject& Subject, void (TSubject::*Step)(), TKeyTimes& Times, std::ptrdiff_t& Heap) {
+        Subject.Settle(editor == 0 ? 60000 : 300);
+        const THeapPeak heap;
+        Times.Start();
+        (Subject.*Step)();
+        Times.ModelDone();
+        Subject.Flush();
+        state.SetIterationTime(Times.WholeDone());
+        Heap = std::max(Heap, heap.Bytes());
+    };
+    for (auto _ : state) {
+        auto subject = Make(editor, 0);
+        subject->Load(text, true);
+        subject->JumpToColumn(40);
+        subject->Paint();
+        for (int i = 0; i < 5; ++i) {
+            subject->Type('x');
+            subject->Flush();
+            time(*subject, &TSubject::Undo, undo, undoHeap);
+            time(*subject, &TSubject::Redo, redo, redoHeap);
+        }
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, "wrapped line of %.0f MB: ", static_cast<double>(bytes) / 1048576.0);
+    const std::string line = name;
+    KeepSpread(line + "undo of a key at column 40", editor, undo);
+    KeepSpread(line + "redo of a key at column 40", editor, redo);
+    Keep(line + "undo of a key at column 40, heap peak MB", editor, static_cast<double>(undoHeap) / 1048576.0);
+    Keep(line + "redo of a key at column 40, heap peak MB", editor, static_cast<double>(redoHeap) / 1048576.0);
+}
+
+// The idle work that a keystroke leaves: one prose line above motion lines (the motion colourer), wrap on, all idle
+// work done first; 20 keys at column 40 of its first row, each followed by the idle work until none is left: that
+// work's CPU time for the 20 keys and for the worst key (a single-byte key in a row of double-byte characters
+// shifts the rest of the line at every other key only). Quillon only (QScintilla colours nothing here). Arg 0: the
+// line's size in KB; arg 1: the motion lines below, 0 for 1.2 MB, 1 for 10 MB.
+void BM_IdleAfterKey(benchmark::State& state) {
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * 1024;
+    const std::string& motion = TextOf(1);
+    const std::string below = state.range(1) != 0 ? motion : motion.substr(0, motion.find("\r\n", 1200 * 1024) + 2);
+    const std::string text = LongLine(bytes) + "\r\n" + below;
+    std::vector<double> idle;
+    for (auto _ : state) {
+        auto subject = Make(0, 1);
+        subject->Load(text, true);
+        subject->Settle(60000);
+        subject->JumpToColumn(40);
+        subject->Paint();
+        for (int i = 0; i < 20; ++i) {
+            subject->Type('x');
+            subject->Flush();
+            const double cpu = CpuMs();
+            subject->Settle(60000);
+            idle.push_back(CpuMs() - cpu);
+            state.SetIterationTime(idle.back() / 1000);
+        }
+    }
+    char name[96];
+    std::snprintf(name, sizeof name, "idle CPU after a key in a line of %.0f KB above %s of lines, ms",
+                  static_cast<double>(bytes) / 1024.0, state.range(1) != 0 ? "10 MB" : "1.2 MB");
+    double sum = 0;
+    for (double ms : idle) sum += ms;
+    Keep(std::string(name) + ", 20 keys", 0, sum);
+    Keep(std::string(name) + ", worst key", 0, SpreadOf(idle).Worst);
 }
 
 // The first keystroke at a far place that the idle colouring has not reached: the prose loaded with
@@ -801,22 +891,28 @@ void BM_ReplaceLongLine(benchmark::State& state) {
 }
 
 // Arg 1: the long line's size in units of 0.25 MB; the first keystroke is kept apart. The line is followed by a short
-// one, so that its colouring state reaches a row below it.
+// one, so that its colouring state reaches a row below it. Arg 2: 0 types at column 40, 1 at the caret's column limit
+// (1000), 2 there with the whole viewport painted again after each key.
 void BM_LongUnwrappedLine(benchmark::State& state) {
     const int editor = static_cast<int>(state.range(0));
     const std::size_t bytes = static_cast<std::size_t>(state.range(1)) * 256 * 1024;
+    const int where = static_cast<int>(state.range(2));
+    const bool full = where == 2;
     const std::string text = LongLine(bytes) + "\r\nend\r\n";
     TKeyTimes times;
     for (auto _ : state) {
         auto subject = Make(editor, 0);
         subject->Load(text, false);
         subject->Settle(editor == 0 ? 5000 : 300);
-        subject->JumpToColumn(40);
+        subject->JumpToColumn(where == 0 ? 40 : 1000);
         subject->Paint();
-        TypeKeys(*subject, 10, times, state);
+        TypeKeys(*subject, 10, times, state, full);
     }
-    char name[64];
-    std::snprintf(name, sizeof name, "unwrapped line of %.2f MB: 10 keys", static_cast<double>(bytes) / 1048576.0);
+    char name[96];
+    std::snprintf(name, sizeof name, "unwrapped line of %.2f MB: 10 keys%s", static_cast<double>(bytes) / 1048576.0,
+                  where == 0 ? ""
+                  : full     ? " at column 1000 with full repaints"
+                             : " at column 1000");
     KeepSpread(name, editor, times);
     Keep(std::string(name) + ", the first with paint ms", editor, times.Whole.front());
 }
@@ -854,8 +950,9 @@ void LongLineArgs(benchmark::internal::Benchmark* b) {
 }
 
 void UnwrappedArgs(benchmark::internal::Benchmark* b) {
-    for (int quarters : {3, 6, 12, 40})
-        for (int editor : {0, 1}) b->Args({editor, quarters});
+    for (int where : {0, 1, 2})
+        for (int quarters : {3, 6, 12, 40})
+            for (int editor : {0, 1}) b->Args({editor, quarters, where});
 }
 
 // The word and the longer replacement in the 10 MB list, the one long line at 0.25 and 1 MB, made longer
@@ -900,6 +997,12 @@ BENCHMARK(BM_ReplaceLongLine)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongLine)->Apply(LongLineArgs)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoAtLineStart)->Apply(LongLineArgs)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleAfterKey)
+    ->ArgsProduct({{10, 1024}, {0, 1}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FarUncolouredKey)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongUnwrappedLine)->Apply(UnwrappedArgs)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

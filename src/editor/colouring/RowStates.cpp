@@ -319,6 +319,8 @@ int ComputeRowStates(TRowStateStore& Strings, TColourer& Colourer, int From, int
     }
     for (const int end = std::min(count, row + MaxRows); row < end; ++row) {
         Strings.PutRowState(row, data);
+        // Rows computed already below (a store's held rows, right for this state) end the walk.
+        if (row + 1 < count && Computed(Strings, row + 1)) return Strings.FirstNotComputed(row + 1);
         parser->ScanRow(row, Strings, data);
         data.PrevRowAttribute = Strings.RowAttributeOf(row);
     }

@@ -141,8 +141,10 @@ void ResetRowStates(TRowStateStore& Strings, TColourer& Colourer, int Last);
 
 // Extends the computed rows: from the first row not computed at or after From (by the invariant, the
 // end of the computed prefix when From lies inside it), computes the states of at most MaxRows rows.
-// Answers the first row not computed afterwards (RowCount when every row is computed). This is the
-// idle work: called in small steps it colours a whole text without ever holding up input.
+// Answers the first row not computed afterwards (RowCount when every row is computed). It stops early
+// where the row after one it computed reads as computed (a row store's held rows, which the state put
+// into the first of them showed to be right: EditorScreenStrings.h). This is the idle work: called in
+// small steps it colours a whole text without ever holding up input.
 int ComputeRowStates(TRowStateStore& Strings, TColourer& Colourer, int From, int MaxRows);
 
 // Long rows (a long line with word wrap off) are scanned in stretches: the scan keeps a mark, the

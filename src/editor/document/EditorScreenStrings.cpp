@@ -125,13 +125,18 @@ void TEditorScreenStrings::HandDeletedMarks(int Row, std::uint16_t Marks, bool M
 // Undo and wrap switches
 
 void TEditorScreenStrings::Undo() {
-    FinishRewrap();
+    if (FUndoObj->CanUndo()) CutRowsReachedBy(FUndoObj->UndoList().back());
     FUndoObj->Undo();
 }
 
 void TEditorScreenStrings::Redo() {
-    FinishRewrap();
+    if (FUndoObj->CanRedo()) CutRowsReachedBy(FUndoObj->RedoList().back());
     FUndoObj->Redo();
+}
+
+void TEditorScreenStrings::CutRowsReachedBy(const TUndoData& Record) {
+    // A record replays as the change it undoes was made: above the waiting rows they keep waiting.
+    CutRowsReachedBy(Record.Row, Record.RowCount);
 }
 
 void TEditorScreenStrings::SetWordWrap(bool Value) {
@@ -163,6 +168,8 @@ void TEditorScreenStrings::Clear() {
     SetUpdateInfo(0, Count(), 0, 0);
     TRowAttributeStringList::Clear();
     FRewrapFrom = kNoneWaiting;
+    FCutTail = 0;
+    DropHeldRows();
     FUpdateInfo = {};
     for (TAttachedEditor* e : FEditors) {
         e->SetRow(0);
@@ -293,6 +300,7 @@ std::uint16_t TEditorScreenStrings::DeleteRows(int Row, int Count) {
 std::uint16_t TEditorScreenStrings::DeleteCutRows(int Row, int Count) {
     if (Row < 0 || Row >= this->Count() || Count <= 0) return 0;
     Count = std::min(Count, this->Count() - Row);
+    HeldRowsChanging(Row, Count, 0);
     std::uint16_t marks = 0;
     for (int r = Row; r < Row + Count; ++r) {
         marks |= RowMarks(r);
@@ -309,6 +317,7 @@ void TEditorScreenStrings::ReplaceRows(int Row, int OldCount, TRowAttributeStrin
 
 void TEditorScreenStrings::ReplaceCutRows(int Row, int OldCount, TRowAttributeStringList& NewRows) {
     const int n = NewRows.Count();
+    HeldRowsChanging(Row, OldCount, n);
     std::vector<std::uint16_t> marks(static_cast<std::size_t>(n), 0);
     auto marksOf = [&](int i) -> std::uint16_t& { return marks[static_cast<std::size_t>(i)]; };
     if (n <= OldCount) {
@@ -350,6 +359,17 @@ int TEditorScreenStrings::RecutStart(int Row) const {
         if (first < Row && distance >= reach) break;
     }
     return first;
+}
+
+int TEditorScreenStrings::RowsWrittenBefore(int Waiting, int LastOld, std::size_t HeadSize,
+                                            const TRowAttributeStringList& NewRows) const {
+    // The new rows above the waiting one hold the new text, then the old rows after LastOld that
+    // they reach: as many rows as those old rows are the old rows re-cut, counted from the end.
+    std::size_t bytes = 0;
+    for (int i = 0; i < Waiting; ++i) bytes += NewRows.Get(i).size() + (NewRows.RowAttribute(i) == raLineBreak ? 2 : 0);
+    int reached = 0;
+    for (std::size_t old = HeadSize; old < bytes; ++reached) old += Get(LastOld + 1 + reached).size();
+    return std::max(Waiting - reached, 1);
 }
 
 int TEditorScreenStrings::RowsCutByEdit() const {
@@ -430,9 +450,8 @@ TEditorScreenStrings::TRewrap TEditorScreenStrings::WrapUntilResync(std::string_
 }
 
 void TEditorScreenStrings::UpdateRows(int Row, int Count, std::string_view Text) {
-    // A change above the waiting rows leaves them waiting; one that reaches them, or the end of the
-    // text, sees the whole cut.
-    if (Row + Count + 1 >= RewrapFrom()) FinishRewrap();
+    // A change above the waiting rows leaves them waiting.
+    CutRowsReachedBy(Row, Count);
     if (Row < 0 || Count < 0 || Row + Count > this->Count() || (Count == 0 && Text.empty())) return;
     // An empty last row holds no text: it only ends a line that fills the row above it. It goes with
     // that row, so that the new rows end as a fresh load of the new text ends them.
@@ -466,41 +485,50 @@ void TEditorScreenStrings::UpdateRows(int Row, int Count, std::string_view Text)
         joined += Text;
         head = joined;
     }
+    RewrapRows(first, lastOld, head, FUndoObj->NewUndoData());
+    EndUpdate();
+}
+
+void TEditorScreenStrings::RewrapRows(int First, int LastOld, std::string_view Head, TUndoData& Inverse) {
     TRowAttributeStringList newRows;
-    const TRewrap rewrap = WrapUntilResync(head, lastOld + 1, first, RowsCutByEdit(), newRows);
+    const TRewrap rewrap = WrapUntilResync(Head, LastOld + 1, First, RowsCutByEdit(), newRows);
     const int last = rewrap.Last;
     const int n = newRows.Count();
     if (!rewrap.Resynced) {
         // The new last row ends as the old one did; at the end of the text, as the new text does.
-        const bool endsText = last == this->Count() - 1;
-        const bool lineBreak = last > lastOld ? RowAttribute(last) == raLineBreak
-                                              : !head.empty() && (head.back() == '\n' || head.back() == '\r');
+        const bool endsText = last == Count() - 1;
+        const bool lineBreak = last > LastOld ? RowAttribute(last) == raLineBreak
+                                              : !Head.empty() && (Head.back() == '\n' || Head.back() == '\r');
         newRows.SetRowAttribute(n - 1, !endsText ? RowAttribute(last) : lineBreak ? raLineBreak : raEndOfText);
     }
-    const int oldCount = last - first + 1;
-    TUndoData& undo = FUndoObj->NewUndoData();
-    undo.Row = first;
-    GetRowsText(first, oldCount, undo.Attribute, rows, undo.Text);
-    undo.RowCount = n;
-    undo.Flags = FlagsOf(first, oldCount);
+    const int oldCount = last - First + 1;
+    Inverse.Row = First;
+    int rows = 0;
+    GetRowsText(First, oldCount, Inverse.Attribute, rows, Inverse.Text);
+    Inverse.RowCount = n;
+    Inverse.Flags = FlagsOf(First, oldCount);
     if (rewrap.Waiting >= 0) {
         // The row that waits ends where a later cut puts it: the step holds the rows above it, and
         // its text, the end of the old rows, goes on after them as the rest of the line does.
-        undo.Text.resize(undo.Text.size() - newRows.Get(rewrap.Waiting).size());
-        undo.RowCount = rewrap.Waiting;
+        Inverse.Text.resize(Inverse.Text.size() - newRows.Get(rewrap.Waiting).size());
+        Inverse.RowCount = rewrap.Waiting;
     }
 
-    // Rows after the replaced ones keep their modified bits; the rest are modified.
-    const int kept = std::min(last - lastOld, n - 1);
-    for (int j = 0; j < kept; ++j) newRows.SetRowModified(n - 1 - j, RowModified(last - j));
-    for (int i = 0; i < n - kept; ++i) newRows.SetRowModified(i, true);
+    // The rows that hold the new text are modified; those after them keep the modified bits of the
+    // old rows after the replaced ones. When the rows fell back into place, or the line ended, these
+    // are the last rows; when the rest of the line waits, they follow the new text in order.
+    const int written = rewrap.Waiting >= 0 ? RowsWrittenBefore(rewrap.Waiting, LastOld, Head.size(), newRows)
+                                            : n - std::min(last - LastOld, n - 1);
+    for (int i = 0; i < n; ++i) {
+        const int old = rewrap.Waiting >= 0 ? LastOld + 1 + i - written : last - (n - 1 - i);
+        newRows.SetRowModified(i, i < written || (old <= last && RowModified(old)));
+    }
 
-    ReplaceCutRows(first, oldCount, newRows);
+    ReplaceCutRows(First, oldCount, newRows);
     // Waiting rows that the re-wrap passed are cut now; those below it moved with it.
-    if (FRewrapFrom != kNoneWaiting) SetRewrapFrom(FRewrapFrom > last ? FRewrapFrom + n - oldCount : first + n);
-    if (rewrap.Waiting >= 0) WaitFrom(first + rewrap.Waiting);
-    SetUpdateInfo(first, oldCount, UpdateRowStates(first, true), n);
-    EndUpdate();
+    if (FRewrapFrom != kNoneWaiting) SetRewrapFrom(FRewrapFrom > last ? FRewrapFrom + n - oldCount : First + n);
+    if (rewrap.Waiting >= 0) WaitFrom(First + rewrap.Waiting);
+    SetUpdateInfo(First, oldCount, UpdateRowStates(First, true), n);
 }
 
 bool TEditorScreenStrings::CanReplaceInRows(const std::vector<TRowSplice>& Splices) const {
@@ -540,6 +568,7 @@ void TEditorScreenStrings::ReplaceInRow(int Row, int Index, int Length, std::str
 
 void TEditorScreenStrings::ReplaceInRows(const std::vector<TRowSplice>& Splices, TUndoData& Inverse) {
     const int first = Splices.front().Row, rows = Splices.back().Row - first + 1;
+    HeldRowsChanging(first, rows, rows);
     Inverse.Row = first;
     Inverse.RowCount = rows;
     Inverse.Attribute = RowAttribute(first);
@@ -574,22 +603,26 @@ int TEditorScreenStrings::UpdateRowStates(int Index, bool Invalidate) {
     TColourer* colourer = editor ? editor->ActiveColourer() : nullptr;
     if (!colourer) return 0;
     // An edit looks no further up for a computed row than it looks ahead; a paint must have its state.
+    // No state is computed for a row that waits for the cut.
     const int lookAhead = editor->StateLookAhead();
-    const int changed = quillon::UpdateRowStates(*this, *colourer, Index, lookAhead, Invalidate,
-                                                 Invalidate ? std::max(lookAhead, 1) : std::numeric_limits<int>::max());
+    const int changed = Index < RewrapFrom()
+                            ? quillon::UpdateRowStates(
+                                  *this, *colourer, Index, std::min(lookAhead, RewrapFrom() - 1 - Index), Invalidate,
+                                  Invalidate ? std::max(lookAhead, 1) : std::numeric_limits<int>::max())
+                            : 0;
     FProvisional.Confirm(*this);
     ColouringLeftOver();
     return changed;
 }
 
 TRowAttributeData TEditorScreenStrings::PaintRowState(int Index) {
-    if (BracketIndex(Index) == biNotComputed && !FProvisional.Find(Index)) {
+    if (!StateComputed(Index) && !FProvisional.Find(Index)) {
         TAttachedEditor* editor = FirstEditor();
         TColourer* colourer = editor ? editor->ActiveColourer() : nullptr;
         const int screen = editor ? std::max(editor->StateLookAhead() / 2, 1) : 1;
         // By the prefix invariant one row tells whether the computed rows reach two screens above.
         const int above = Index - 2 * screen - 1;
-        if (above < 0 || BracketIndex(above) != biNotComputed)
+        if (above < 0 || StateComputed(above))
             UpdateRowStates(Index, false);
         else if (colourer)
             FProvisional.Compute(*this, *colourer, Index, screen);
@@ -599,6 +632,7 @@ TRowAttributeData TEditorScreenStrings::PaintRowState(int Index) {
 }
 
 void TEditorScreenStrings::ResetRowStates() {
+    DropHeldRows();
     FProvisional.Drop(*this);
     FLongRowScans.Clear();
     TAttachedEditor* editor = FirstEditor();
@@ -618,7 +652,7 @@ void TEditorScreenStrings::ResetRowStates() {
 void TEditorScreenStrings::ColouringLeftOver() {
     FComputedTo = 0;
     // The computed rows are a prefix: the last row tells whether any row is left.
-    if (Count() == 0 || (BracketIndex(Count() - 1) != biNotComputed && !RewrapPending())) return;
+    if (Count() == 0 || (StateComputed(Count() - 1) && !RewrapPending())) return;
     for (TAttachedEditor* e : FEditors) e->IdleWorkPending();
 }
 
@@ -712,6 +746,8 @@ void TEditorScreenStrings::UnwrapAll() {
     for (int r = 0; r < rows.Count(); ++r) AdjustMarkCounts(rows.RowMarks(r), 1);
     TakeRows(rows);
     FRewrapFrom = kNoneWaiting;
+    FCutTail = 0;
+    DropHeldRows();
     SetRowAttribute(Count() - 1, lastAttr == raWrapped ? raEndOfText : lastAttr);
     EndUpdate();
     OnChange = std::move(onChange);
@@ -723,16 +759,84 @@ void TEditorScreenStrings::BeginRewrap() {
     if ((FirstEditor() && FirstEditor()->Loading()) || Count() == 0) return;
     for (TAttachedEditor* e : FEditors) e->CancelSelection();
     FRewrapFrom = 0;
+    FCutTail = 0;
     for (TAttachedEditor* e : FEditors) CutRowsShownBy(*e);
 }
 
 void TEditorScreenStrings::WaitFrom(int Row) {
-    // The rows from Row on were computed or not as a whole (the prefix rule): the one after it tells.
-    if (Row + 1 < Count() && BracketIndex(Row + 1) != biNotComputed) MarkNotComputed(Row + 1);
+    if (FRewrapFrom == kNoneWaiting) {
+        // Only the rest of Row's line waits: the lines below stay cut and hold their states.
+        int end = Row;
+        WalkRows(Row, [&](std::string_view, const TRowItem& Item) {
+            return ++end < Count() && Item.Attribute == raWrapped;
+        });
+        FCutTail = Count() - end;
+        Hold(end);
+    }
+    // The waiting rows were computed or not as a whole (the prefix rule): the one after Row tells.
+    if (Row + 1 < WaitEnd() && StateComputed(Row + 1)) MarkNotComputed(Row + 1);
     SetRewrapFrom(std::min(FRewrapFrom, Row));
 }
 
-void TEditorScreenStrings::SetRewrapFrom(int Row) { FRewrapFrom = Row < Count() ? Row : kNoneWaiting; }
+void TEditorScreenStrings::SetRewrapFrom(int Row) {
+    FRewrapFrom = Row < WaitEnd() ? Row : kNoneWaiting;
+    if (FRewrapFrom == kNoneWaiting) FCutTail = 0;
+}
+
+void TEditorScreenStrings::Hold(int Row) {
+    if (Row >= Count() || Row >= FHeldFrom) return;
+    // The rows between were computed from the state that reaches Row, which may change now.
+    if (FHeldFrom != kNoneWaiting)
+        TRowAttributeStringList::MarkNotComputed(Row, FHeldFrom);
+    else
+        FHeldFrom = Row;
+}
+
+void TEditorScreenStrings::HeldRowsChanging(int Row, int Count, int NewCount) {
+    if (FHeldFrom == kNoneWaiting) return;
+    if (Row + Count <= FHeldFrom) {
+        FHeldFrom += NewCount - Count;
+        return;
+    }
+    // A row's state depends on the rest of its logical line: the held rows from the change's line on
+    // lose theirs.
+    const int from = LogicalLineStart(Row);
+    if (from <= FHeldFrom) {
+        TRowAttributeStringList::MarkNotComputed(FHeldFrom);
+        DropHeldRows();
+    } else {
+        TRowAttributeStringList::MarkNotComputed(from);
+    }
+}
+
+TRowAttributeData TEditorScreenStrings::GetRowAttributeData(int Index) const {
+    if (Index < FHeldFrom) return TRowAttributeStringList::GetRowAttributeData(Index);
+    TRowAttributeData data = NotComputedRowState();
+    data.RowAttribute = RowAttribute(Index);
+    return data;
+}
+
+void TEditorScreenStrings::PutRowState(int Index, const TRowAttributeData& Data) {
+    if (Index >= FHeldFrom) {
+        // The state that reaches the held rows is known: they are right when it is the one they hold.
+        const int held = FHeldFrom;
+        const bool right = Index == held && SameRowState(TRowAttributeStringList::GetRowAttributeData(held), Data);
+        DropHeldRows();
+        if (!right) TRowAttributeStringList::MarkNotComputed(held);
+    }
+    TRowAttributeStringList::PutRowState(Index, Data);
+}
+
+void TEditorScreenStrings::MarkNotComputed(int From) {
+    if (From <= FHeldFrom)
+        TRowAttributeStringList::MarkNotComputed(From, std::min(FHeldFrom, Count()));
+    else
+        TRowAttributeStringList::MarkNotComputed(From);
+}
+
+int TEditorScreenStrings::FirstNotComputed(int From) const {
+    return From >= FHeldFrom ? std::max(From, 0) : std::min(TRowAttributeStringList::FirstNotComputed(From), FHeldFrom);
+}
 
 void TEditorScreenStrings::RewrapThrough(int Row) {
     if (Row >= RewrapFrom()) CutWaitingRows(Row, 0);
@@ -743,6 +847,11 @@ void TEditorScreenStrings::CutRowsShownBy(const TAttachedEditor& Editor) {
 }
 
 void TEditorScreenStrings::FinishRewrap() { CutWaitingRows(std::numeric_limits<int>::max(), 0); }
+
+void TEditorScreenStrings::CutRowsReachedBy(int Row, int Count) {
+    // The row after the change is re-wrapped with it.
+    if (Row + Count + 1 >= RewrapFrom()) FinishRewrap();
+}
 
 bool TEditorScreenStrings::RewrapStep(std::size_t Bytes) {
     CutWaitingRows(RewrapFrom(), Bytes);
@@ -786,7 +895,7 @@ void TEditorScreenStrings::CutWaitingRows(int Row, std::size_t Bytes) {
                (text.find('\t') == std::string_view::npos || DisplayWidth(text, layout) < FWrapOption->WrapByte());
     };
     auto stay = [&](std::string_view text, TRowItem& item) {
-        if (!(FRewrapFrom <= Row || cut < Bytes) || !stays(text, item)) return false;
+        if (FRewrapFrom >= WaitEnd() || !(FRewrapFrom <= Row || cut < Bytes) || !stays(text, item)) return false;
         SetModified(item, false);
         cut += text.size();
         ++FRewrapFrom;
@@ -800,7 +909,7 @@ void TEditorScreenStrings::CutWaitingRows(int Row, std::size_t Bytes) {
         // The lines to the end of the old rows' block, those that stay included, put in place of their
         // old rows at once: no old row moves but by its own cut, save the rest of the block where the
         // cut stops and a line that reaches into the next block.
-        const int from = FRewrapFrom, blockEnd = BlockEnd(from);
+        const int from = FRewrapFrom, blockEnd = std::min(BlockEnd(from), WaitEnd());
         int next = from; // the first old row not taken
         rows.Clear();
         bool rest = false; // the last new row is the uncut rest of a line
@@ -837,12 +946,13 @@ void TEditorScreenStrings::CutWaitingRows(int Row, std::size_t Bytes) {
         }
         for (int r = from; r < next; ++r) AdjustMarkCounts(RowMarks(r), -1);
         for (const TRowItem& item : rows.Items) AdjustMarkCounts(item.Marks, 1);
+        HeldRowsChanging(from, next - from, rows.Count());
         ReplaceItems(from, next - from, rows.Items.data(), rows.Texts.data(), rows.Count());
         FRewrapFrom = from + rows.Count() - (rest ? 1 : 0);
         // The new rows are not computed, so no row after them may be.
-        if (FRewrapFrom < Count() && BracketIndex(FRewrapFrom) != biNotComputed) MarkNotComputed(FRewrapFrom);
+        if (FRewrapFrom < WaitEnd() && StateComputed(FRewrapFrom)) MarkNotComputed(FRewrapFrom);
     }
-    if (FRewrapFrom >= Count()) FRewrapFrom = kNoneWaiting;
+    SetRewrapFrom(FRewrapFrom);
     EndUpdate();
     FCutting = false;
 }
@@ -869,6 +979,8 @@ void TEditorScreenStrings::LoadText(std::string_view Text) {
     FMarkCounts.fill(0);
     TakeRows(rows);
     FRewrapFrom = kNoneWaiting;
+    FCutTail = 0;
+    DropHeldRows();
 }
 
 } // namespace quillon

@@ -35,12 +35,13 @@
 // line of megabytes cuts a few screens of rows, not the rest of the line. The rule that keeps the
 // partly cut store sound: nothing outside the store holds or derives the number of a waiting row,
 // since the cut renumbers it. So
-//   - every change of the rows that reaches a waiting row or the end of the text, undo and redo,
-//     ReplaceRows and DeleteRows, resetting the colouring states of every row and computing them in
-//     idle time first cut the rest (FinishRewrap), and so do the editor's readers of the row count
-//     and of a waiting row (TEditor::RowCount, TEditor::HasRow), TEditorStrings' writes and its row
-//     of a line (LineToRow): whatever a user or a program does beyond the cut rows sees the whole
-//     cut, as without the steps;
+//   - every change of the rows that reaches a waiting row or the end of the text (an edit, or the
+//     undo or redo of one, CutRowsReachedBy), ReplaceRows and DeleteRows, resetting the colouring
+//     states of every row and computing them in idle time first cut the rest (FinishRewrap), and so
+//     do the editor's readers of the row count and of a waiting row (TEditor::RowCount,
+//     TEditor::HasRow), TEditorStrings' writes of a line that reaches a waiting row and its row of a
+//     line (LineToRow): whatever a user or a program does beyond the cut rows sees the whole cut, as
+//     without the steps;
 //   - a paint first cuts the rows it shows (CutRowsShownBy), so the caret and the view stay in the
 //     prefix, and no colouring state below the prefix is computed (a cut leaves every row from its
 //     new rows on not computed, as the prefix rule of RowStates.h wants);
@@ -49,12 +50,26 @@
 // the idle work see the partly cut store. The marks of a line's old rows go to its new rows by
 // position, as the cut of the whole text hands them on; colouring states and modified bits are not
 // carried, as before. An edit's undo step holds the rows above the one left waiting, whose text goes
-// on as the rest of the line.
+// on as the rest of the line; its undo and redo re-wrap as the edit did, so that undoing a keystroke
+// near the start of a line of megabytes leaves the rest of the line waiting again and records only
+// the rows it cut.
+//
+// An edit that leaves the rest of its line waiting leaves nothing else waiting when nothing waited:
+// the lines below stay cut (FCutTail rows at the end, which no cut touches) and keep their colouring
+// states, held: held rows read as not computed to everyone (the prefix rule of RowStates.h stands),
+// until the computed rows reach the first of them. When the state computed for it is the one it
+// holds, every held row is right (a state follows from the state above and the text, and no held
+// row's text changed) and they are computed at once; else they are marked not computed. So a
+// keystroke in a long wrapped line costs the idle work its own line, not the text below it. A change
+// of the rows moves the held rows with it, and takes their states from those it reaches (from the
+// first row of its line on); a new text, a wrap or a colourer drops them.
 //
 // Invariants:
 //   FMarkCounts[m] == the number of rows that carry mark m (so GetUsedMarks is exact);
 //   the update record is valid (Updated) only from the end of a change to the end of its bracket;
-//   no row from RewrapFrom on has a computed colouring state.
+//   no row from RewrapFrom on has a computed colouring state, save held rows;
+//   the rows from FHeldFrom on hold states computed one from another, then rows not computed, and
+//   none of their texts changed since; FHeldFrom starts a logical line or follows a change's rows.
 // The store is shared by its editors (std::shared_ptr); an editor that detaches does not free it.
 #include "EditorUndo.h"
 #include "EditorWrap.h"
@@ -226,17 +241,27 @@ public:
     bool ComputeRowStates(int MaxRows);
     void RowStateChanged(int Index) override;
     TLongRowScans& LongRowScans() const override { return FLongRowScans; }
+    // Held rows (see the top of this file) read as not computed; a state put into the first of them
+    // releases them when it is the one they were computed from, else marks them not computed.
+    TRowAttributeData GetRowAttributeData(int Index) const override;
+    void PutRowState(int Index, const TRowAttributeData& Data) override;
+    // Held rows keep their states when the rows above them are marked.
+    void MarkNotComputed(int From) override;
+    int FirstNotComputed(int From) const override;
 
     // Word wrap in steps (see the top of this file). The first row not cut yet; the row count when
     // every row is cut.
     int RewrapFrom() const { return std::min(FRewrapFrom, Count()); }
-    bool RewrapPending() const { return FRewrapFrom < Count(); }
+    bool RewrapPending() const { return FRewrapFrom < WaitEnd(); }
     // Cuts the waiting rows until rows 0..Row are cut.
     void RewrapThrough(int Row);
     // Cuts the rows that Editor shows: through its caret row and three screens below its top row (the
     // screen and the two that colouring looks ahead of it).
     void CutRowsShownBy(const TAttachedEditor& Editor);
     void FinishRewrap();
+    // A change of Count rows from Row that reaches a waiting row, or the end of the text, sees the
+    // whole cut: the rest is cut first (which renumbers the waiting rows, not those above them).
+    void CutRowsReachedBy(int Row, int Count);
     // Idle work: cuts waiting rows for about Bytes of text; answers whether rows still wait.
     bool RewrapStep(std::size_t Bytes);
 
@@ -295,6 +320,8 @@ private:
     // as a row's cut can read far enough, and then the uncut rest as a wrapped row that waits for the
     // next cut.
     static void AppendRunRows(std::string_view Run, TRowCutter& Cutter, int WrapByte, TCutRows& Dest);
+    // Cuts the rest when replaying Record reaches a waiting row.
+    void CutRowsReachedBy(const TUndoData& Record);
     void ClampEditorRows();
     void AdjustMarkCounts(std::uint16_t Marks, int Delta);
     // Hands Marks to the row at min(Row, last row) and marks it modified (nothing when no row is left).
@@ -324,6 +351,15 @@ private:
     // old rows after them are kept as waiting rows.
     TRewrap WrapUntilResync(std::string_view Head, int Next, int First, int MinRows,
                             TRowAttributeStringList& Dest) const;
+    // Replaces rows First..LastOld by Head, re-wrapped with the rest of the last row's logical line
+    // (or the next line) until the rows fall as before, or, in a long line, until Head and the rows
+    // an edit cuts (RowsCutByEdit) are cut, the rest then waiting; Inverse gets what undoes it, the
+    // rows above the one left waiting. Rows that hold Head are marked modified, colouring states are
+    // recomputed and the update record is set.
+    void RewrapRows(int First, int LastOld, std::string_view Head, TUndoData& Inverse);
+    // The rows of NewRows, the rows of a re-wrap whose row Waiting waits, that hold its new text (the
+    // first HeadSize bytes of the rows) as a re-wrap of the whole line counts them; at least one.
+    int RowsWrittenBefore(int Waiting, int LastOld, std::size_t HeadSize, const TRowAttributeStringList& NewRows) const;
     // The rows an edit cuts at least before it leaves the rest of a long line to wait: those that its
     // colouring walk and the editors' screens reach.
     int RowsCutByEdit() const;
@@ -333,8 +369,17 @@ private:
     // Rows from Row on wait for their cut (those from RewrapFrom on wait already): Row starts a row of
     // the whole cut.
     void WaitFrom(int Row);
-    // Rows from Row on wait (none when Row is past the last row).
+    // Rows from Row on wait (none when Row is past the waiting ones).
     void SetRewrapFrom(int Row);
+    // The row after the last waiting one: the cut rows at the end of the text (FCutTail) follow.
+    int WaitEnd() const { return Count() - FCutTail; }
+    // Rows from Row on hold their states (nothing when rows already do, or Row is past the last row).
+    void Hold(int Row);
+    // Count rows from Row are about to be replaced by NewCount rows: held rows move with them, and
+    // those that the change reaches lose their states.
+    void HeldRowsChanging(int Row, int Count, int NewCount);
+    void DropHeldRows() { FHeldFrom = kNoneWaiting; }
+    bool StateComputed(int Row) const { return GetRowAttributeData(Row).BracketIndex != biNotComputed; }
     // ReplaceInRows' change, made and recorded in Inverse (which undoes it); undo replays it too.
     // The caller's update bracket is made with FSplicing set, so that the marks of long rows stay.
     void ReplaceInRows(const std::vector<TRowSplice>& Splices, TUndoData& Inverse);
@@ -355,6 +400,8 @@ private:
     bool FSplicing = false;              // a change inside rows is being made (set around its bracket)
     static constexpr int kNoneWaiting = std::numeric_limits<int>::max();
     int FRewrapFrom = kNoneWaiting; // the first row not cut yet (RewrapFrom)
+    int FCutTail = 0;               // rows at the end that are cut though below waiting rows
+    int FHeldFrom = kNoneWaiting;   // the first held row
     bool FCutting = false;          // waiting rows are being cut (set around the bracket)
 };
 

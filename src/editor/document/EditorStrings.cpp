@@ -48,14 +48,21 @@ void TEditorStrings::Replace(int Row, int Count, std::string_view Text, int Care
     FEditor.CaretEndUpdate();
 }
 
+int TEditorStrings::LineRows(int Index, int& First) const {
+    First = LineToRow(Index);
+    // The cut renumbers only the rows from the waiting ones on, so the line's first row stays.
+    Store().CutRowsReachedBy(First, Store().LogicalLineEnd(First) - First + 1);
+    return Store().LogicalLineEnd(First) - First + 1;
+}
+
 void TEditorStrings::Put(int Index, std::string_view S) {
     FEditor.CancelSelection();
-    const int first = LineToRow(Index);
+    int first = 0;
+    const int rows = LineRows(Index, first);
     if (first < 0 || first >= Store().Count()) throw EStringListError();
-    const int last = Store().LogicalLineEnd(first);
     std::string text(S);
-    Store().AddLineBreak(last, text);
-    Replace(first, last - first + 1, text, static_cast<int>(text.size()));
+    Store().AddLineBreak(first + rows - 1, text);
+    Replace(first, rows, text, static_cast<int>(text.size()));
 }
 
 void TEditorStrings::Insert(int Index, std::string_view S) {
@@ -88,8 +95,8 @@ int TEditorStrings::Add(std::string_view S) {
 
 void TEditorStrings::Delete(int Index) {
     FEditor.CancelSelection();
-    const int first = LineToRow(Index);
-    const int rows = Store().LogicalLineEnd(first) - first + 1;
+    int first = 0;
+    const int rows = LineRows(Index, first);
     Replace(first, rows, "", 0);
 }
 

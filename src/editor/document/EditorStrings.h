@@ -60,6 +60,9 @@ private:
     // The rows of Text, without a row for the end of the text; then wrap and colouring.
     void TakeText(std::string_view Text);
     const std::vector<int>& LineStarts() const;
+    // The first row of line Index and the number of its rows, as a change of the line sees them: a
+    // line whose rest waits for the word wrap's cut is cut first.
+    int LineRows(int Index, int& First) const;
 
     TAttachedEditor& FEditor;
     int FUpdateCount = 0;

@@ -2,8 +2,6 @@
 
 #include "EditorScreenStrings.h"
 
-#include <limits>
-
 namespace quillon {
 namespace {
 
@@ -60,18 +58,18 @@ TUndoData TEditorUndoObj::Replay(const TUndoData& R, bool IsUndo) {
         for (const TUndoSplice& u : R.Splices) s.SetRowFlags(u.Row, u.Flags);
         return inverse;
     }
+    if (R.Attribute == raWrapped) {
+        // The text goes on with the rows after it and is cut as an edit cuts it: the rows after it are
+        // kept from where they start as a row of the text ends, and the rest of a long line that does
+        // not fall as before waits for the cut, as after the change that the record undoes.
+        s.RewrapRows(R.Row, R.Row + R.RowCount - 1, R.Text, inverse);
+        s.PutFlags(R.Row, R.Flags);
+        return inverse;
+    }
     inverse.Row = R.Row;
     TRowAttributeStringList rows;
     int curRows = R.RowCount;
-    if (R.Attribute == raWrapped) {
-        // The text goes on with the rows after it and is cut as they were cut; when these rows do not
-        // start where a row of the text ends, the rest of the line is re-wrapped with it.
-        const int next = R.Row + R.RowCount;
-        const auto rewrap = s.WrapUntilResync(R.Text, next, R.Row, std::numeric_limits<int>::max(), rows);
-        if (!rewrap.Resynced)
-            rows.SetRowAttribute(rows.Count() - 1, rewrap.Last >= next ? s.RowAttribute(rewrap.Last) : R.Attribute);
-        curRows = rewrap.Last - R.Row + 1;
-    } else if (R.Attribute != 3) {
+    if (R.Attribute != 3) {
         s.WrapText(R.Text, rows);
         rows.SetRowAttribute(rows.Count() - 1, R.Attribute);
     }

@@ -36,6 +36,21 @@ void TRowAttributeStringList::MarkNotComputed(int From) {
     });
 }
 
+void TRowAttributeStringList::MarkNotComputed(int From, int To) {
+    int row = std::max(From, 0);
+    ForEachCarries(row, [&](std::vector<TRowCarry>& carries, std::size_t first, std::size_t rows) {
+        if (carries.empty()) { // every row of the block is not computed
+            row += static_cast<int>(rows - first);
+            return row < To;
+        }
+        for (std::size_t i = first; i < rows; ++i, ++row) {
+            if (row >= To) return false;
+            carries[i] = TRowCarry{.Col = carries[i].Col};
+        }
+        return true;
+    });
+}
+
 int TRowAttributeStringList::FirstNotComputed(int From) const {
     int row = std::max(From, 0);
     const_cast<TRowAttributeStringList*>(this)->ForEachCarries(

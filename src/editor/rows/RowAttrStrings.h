@@ -101,6 +101,8 @@ public:
     void RowStateChanged(int) override {}
     // One pass over the rows' records.
     void MarkNotComputed(int From) override;
+    // Marks rows From..To-1 as not computed.
+    void MarkNotComputed(int From, int To);
     int FirstNotComputed(int From) const override;
 
 protected:

@@ -77,8 +77,10 @@ protected:
         return full;
     }
 
-    // What a paint of Row sees: its state, computed first when it is not.
+    // What a paint of Row sees: its state, computed first when it is not. A paint first cuts the rows
+    // it shows: no waiting row gets a state.
     TRowAttributeData PaintedState(int Row) {
+        s.RewrapThrough(Row);
         if (s.BracketIndex(Row) == biNotComputed) s.UpdateRowStates(Row, false);
         return s.GetRowAttributeData(Row);
     }
@@ -135,6 +137,39 @@ TEST_F(BoundedColouring, RandomEditsAndIdleStepsAgreeWithAFullComputation) {
         ASSERT_TRUE(SameRowState(s.GetRowAttributeData(r), full->GetRowAttributeData(r))) << r;
 }
 
+// A keystroke near the start of a long wrapped line above 2000 short lines leaves the rest of the line
+// to the idle work, which colours that line again and the lines below only when the state that
+// reaches them changed: "x" leaves it as it was, "(" opens a bracket over every row below.
+TEST_F(BoundedColouring, AKeystrokeInALongLineRecoloursBelowItOnlyWhatItChanged) {
+    struct Case {
+        const char* typed;
+        bool below; // the rows below the line are coloured again
+    };
+    for (const Case c : {Case{"x", false}, Case{"(", true}}) {
+        std::string line;
+        while (line.size() < 30000) line += "word 'q' x ";
+        ed.Lines.SetText(line + "\r\n" + Text(2000));
+        while (s.ComputeRowStates(1000)) {
+        }
+        const int lineRows = ed.Lines.LineToRow(1);
+        std::string row(s.Get(5));
+        row.insert(2, c.typed);
+        s.UpdateRows(5, 1, row);
+        ASSERT_TRUE(s.RewrapPending()) << c.typed;
+        colourer.Scans = 0;
+        while (s.ComputeRowStates(1000)) {
+        }
+        if (c.below)
+            EXPECT_GT(colourer.Scans, s.Count() - lineRows) << c.typed;
+        else
+            EXPECT_LT(colourer.Scans, lineRows + 100) << c.typed;
+        auto full = FullComputation();
+        for (int r = 0; r < s.Count(); ++r)
+            ASSERT_TRUE(SameRowState(s.GetRowAttributeData(r), full->GetRowAttributeData(r)))
+                << c.typed << " row " << r;
+    }
+}
+
 // Edits anywhere in long wrapped lines (10 to 100 kB), with idle steps and paints between: every state
 // a paint sees is a full computation's, and at the end every row and every state is a fresh load's.
 TEST_F(BoundedColouring, RandomEditsInLongWrappedLinesAgreeWithAFreshLoad) {
@@ -160,8 +195,8 @@ TEST_F(BoundedColouring, RandomEditsInLongWrappedLinesAgreeWithAFreshLoad) {
         if (rng() % 3 == 0) s.ComputeRowStates(static_cast<int>(rng() % 2000));
         if (rng() % 6 == 0) {
             const int painted = static_cast<int>(rng() % static_cast<unsigned>(s.Count()));
-            ASSERT_TRUE(SameRowState(PaintedState(painted), FullComputation()->GetRowAttributeData(painted)))
-                << "step " << step;
+            const TRowAttributeData seen = PaintedState(painted);
+            ASSERT_TRUE(SameRowState(seen, FullComputation()->GetRowAttributeData(painted))) << "step " << step;
         }
     }
     while (s.ComputeRowStates(1000)) {

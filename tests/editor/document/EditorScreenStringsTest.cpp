@@ -441,6 +441,8 @@ struct ModelText {
     bool wrapInSteps = false;
     // Now and then an idle step cuts rows that an edit left waiting.
     bool idleCuts = false;
+    // Keystrokes go to the first rows of a line, where the rest of a long line is longest.
+    bool lineStarts = false;
 };
 constexpr ModelText kShortLines{200, 8, false};
 // Lines of many rows, typed into as a keystroke types: inside a row, a character at a time (without
@@ -450,6 +452,8 @@ constexpr ModelText kWrapInSteps{1500, 30, false, true};
 // Lines of tens of kilobytes, typed into, whose rests an edit leaves to idle steps that cut them a run
 // of rows at a time.
 constexpr ModelText kVeryLongLines{60000, 25000, true, false, true};
+// The same typed into near the starts of lines, and undone and redone there.
+constexpr ModelText kVeryLongLineStarts{60000, 25000, true, false, true, true};
 
 // Pieces of random text, the last one a line break: words, a tab, double-byte characters and the
 // punctuation of the line-break rules.
@@ -515,6 +519,7 @@ void RunModel(unsigned seed, bool wordWrap, bool wordBreak, int steps, ModelText
     // their text with one character typed, deleted or overtyped at a character boundary.
     auto keystroke = [&](int& row, int& rows) {
         row = static_cast<int>(rng() % static_cast<unsigned>(s.RewrapFrom()));
+        if (shape.lineStarts) row = std::min(s.LogicalLineStart(row) + static_cast<int>(rng() % 3), s.RewrapFrom() - 1);
         rows = 1;
         std::string t(s.Get(row));
         const std::vector<std::size_t> at = CharBoundaries(t);
@@ -726,7 +731,57 @@ struct TEditorWalk {
     // switches of the wrap width, of word break and of word wrap between the edits, each followed by
     // a few idle steps only; the colouring states are checked once the idle work has run.
     bool longLines = false;
+    // Lines written and read by index as well (Put, Delete, Insert, Get, the line count), also in
+    // lines whose rest waits for the word wrap's cut, checked against the same calls on a string.
+    bool lineCalls = false;
 };
+
+// Line Index of Text, whose lines end at CR LF: where it starts, where its text ends and where its
+// line break ends.
+struct TLineSpan {
+    std::size_t start, end, next;
+};
+TLineSpan LineSpan(const std::string& Text, int Index) {
+    std::size_t start = 0;
+    for (; Index > 0; --Index) start = Text.find("\r\n", start) + 2;
+    const std::size_t end = std::min(Text.find("\r\n", start), Text.size());
+    return {start, end, std::min(end + 2, Text.size())};
+}
+
+int LineCountOf(const std::string& Text) {
+    int lines = 0;
+    for (std::size_t at = 0; at < Text.size(); ++lines) at = std::min(Text.find("\r\n", at), Text.size()) + 2;
+    return lines;
+}
+
+// One random call of Lines by index on Ed and on the plain Text; the lines read before it are
+// checked against Text.
+void RandomLineCall(std::mt19937& Rng, const std::vector<std::string>& Pieces, TEditorStrings& Lines, std::string& Text,
+                    std::string& Op) {
+    const int count = LineCountOf(Text);
+    ASSERT_EQ(Lines.Count(), count) << "the line count";
+    if (count == 0) return;
+    const int index = static_cast<int>(Rng() % static_cast<unsigned>(count));
+    const TLineSpan span = LineSpan(Text, index);
+    ASSERT_EQ(Lines.Get(index), Text.substr(span.start, span.end - span.start)) << "line " << index;
+    const std::string s = RandomText(Rng, 8, 0, Pieces);
+    switch (Rng() % 3) {
+    case 0:
+        Op = "Lines.Put(" + std::to_string(index) + ", [" + s + "])";
+        Lines.Put(index, s);
+        Text.replace(span.start, span.end - span.start, s);
+        break;
+    case 1:
+        Op = "Lines.Delete(" + std::to_string(index) + ")";
+        Lines.Delete(index);
+        Text.erase(span.start, span.next - span.start);
+        break;
+    default:
+        Op = "Lines.Insert(" + std::to_string(index) + ", [" + s + "])";
+        Lines.Insert(index, s);
+        Text.insert(span.start, s + "\r\n");
+    }
+}
 
 // A random walk of an editor's edits over stream and box selections (box and stream pastes, typing,
 // deleting) and of undos and redos. After every step the rows are those of a fresh load, and undo
@@ -798,7 +853,17 @@ void RunEditorModel(unsigned seed, const TEditorWalk& walk) {
     std::string lastOp;
     for (int step = 0; step < walk.steps; ++step) {
         const unsigned op = rng() % 10;
-        if (op < 7) {
+        if (op < 7 && walk.lineCalls && rng() % 3 == 0) {
+            std::string text = e.Lines().Text();
+            const std::string before = text;
+            const std::size_t records = undoSteps();
+            ASSERT_NO_FATAL_FAILURE(RandomLineCall(rng, pieces, e.Lines(), text, lastOp)) << "step " << step;
+            ASSERT_EQ(e.Lines().Text(), text) << "step " << step << ", " << lastOp;
+            if (undoSteps() != records) {
+                undo.push_back({before, text, {}, {}});
+                redo.clear();
+            }
+        } else if (op < 7) {
             const unsigned selection = rng() % 3; // none, stream, box
             e.SetSelectionMode(selection == 2 ? 1 : 0);
             randomPoint();
@@ -885,6 +950,9 @@ void RunEditorModel(unsigned seed, const TEditorWalk& walk) {
         }
         ASSERT_EQ(undoSteps(), undo.size()) << "step " << step << ", last edit " << lastOp;
         ASSERT_NO_FATAL_FAILURE(ExpectRowsOfAFreshLoad(e, e.Lines())) << "step " << step << ", last edit " << lastOp;
+        for (int r = s.RewrapFrom(); r < s.Count(); ++r)
+            ASSERT_EQ(s.GetRowAttributeData(r).BracketIndex, biNotComputed)
+                << "a waiting row, step " << step << ", last edit " << lastOp;
     }
     if (walk.longLines) {
         ASSERT_NO_FATAL_FAILURE(expectStatesOfAFreshLoad());
@@ -902,6 +970,13 @@ TEST(EditorModel, RandomEditsInLongLinesWithWordBreakAndColouring) {
     for (unsigned seed : {5u, 6u, 7u, 8u, 30u, 44u}) {
         SCOPED_TRACE(seed);
         RunEditorModel(seed, {seed % 2 == 0, 300, true});
+    }
+}
+
+TEST(EditorModel, LinesByIndexInLongLinesWhoseRestsWait) {
+    for (unsigned seed : {9u, 10u, 11u, 12u}) {
+        SCOPED_TRACE(seed);
+        RunEditorModel(seed, {true, 300, true, true});
     }
 }
 
@@ -1046,6 +1121,10 @@ TEST(ScreenStringsModel, KeystrokesInVeryLongWrappedLinesLeaveTheirRestsToIdleSt
     for (unsigned seed : {6u, 11u}) RunModel(seed, true, false, 150, kVeryLongLines);
 }
 
+TEST(ScreenStringsModel, KeystrokesAtTheStartsOfVeryLongWrappedLinesUndoneAndRedone) {
+    for (unsigned seed : {12u, 13u}) RunModel(seed, true, false, 150, kVeryLongLineStarts);
+}
+
 TEST(ScreenStringsModel, RandomEditsWithoutWordWrap) { RunModel(5, false, false, 2000); }
 
 TEST(ScreenStringsModel, EditsUndosAndMarksWhileTheWordWrapIsCutInSteps) {
@@ -1123,8 +1202,8 @@ TEST(WordWrapInSteps, ShownRowsAtOnceTheRestInStepsEndAsAFreshLoad) {
 }
 
 // Every change of the rows, and switching word wrap off, while the rows are cut in steps: a change
-// above the waiting rows leaves them waiting, any other sees the whole cut, and the rows end as a
-// fresh load of the text.
+// above the waiting rows (an edit, its undo and redo) leaves them waiting, any other sees the whole
+// cut, and the rows end as a fresh load of the text.
 TEST(WordWrapInSteps, ChangesWhileTheRowsAreCutEndAsAFreshLoad) {
     struct Case {
         const char* name;
@@ -1139,11 +1218,13 @@ TEST(WordWrapInSteps, ChangesWhileTheRowsAreCutEndAsAFreshLoad) {
              const int last = s.RewrapFrom() - 1;
              s.UpdateRows(last, 1, std::string(s.Get(last)));
          }},
-        {"undo of an edit",
+        {"undo and redo of an edit above them",
          [](TTestEditor& e) {
              e.ScreenStrings().UpdateRows(0, 0, "new line\r\n");
              e.ScreenStrings().Undo();
-         }},
+             e.ScreenStrings().Redo();
+         },
+         true},
         {"word wrap off", [](TTestEditor& e) { e.ScreenStrings().SetWordWrap(false); }},
         {"another wrap width",
          [](TTestEditor& e) {

@@ -1,5 +1,7 @@
 #include "EditorStrings.h"
 
+#include "Cp932.h"
+#include "EditorColourer.h"
 #include "RowStringList.h"
 #include "Streams.h"
 #include "TestEditor.h"
@@ -8,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <unistd.h>
 
@@ -135,6 +138,130 @@ TEST_F(LinesTest, LineToRowFollowsEveryChange) {
         }
         ASSERT_EQ(lines.Count(), line);
     }
+}
+
+// A line of 20,000 x "あ" wrapped at 80 (500 rows), then "second"; a "q" typed into row 5 leaves the
+// rest of the long line waiting for the word wrap's cut.
+void TypeIntoALongLine(TTestEditor& Ed, bool FinalLineBreak) {
+    TEditorScreenStrings& s = Ed.ScreenStrings();
+    s.WrapOption().SetWrapByte(80);
+    s.SetWordWrap(true);
+    std::string line;
+    for (int i = 0; i < 20000; ++i) line += Utf8ToCp932("あ");
+    Ed.Lines.SetText(line + "\r\nsecond" + (FinalLineBreak ? "\r\n" : ""));
+    std::string row(s.Get(5));
+    row.insert(4, "q");
+    s.UpdateRows(5, 1, row);
+}
+
+// Lines read and written by index see the text as with every row cut, whether the rest of a line
+// waits or not: a count of the line's rows taken before the cut renumbers them misses its last rows.
+TEST(LinesOfAWaitingLine, ReadAndWriteAsWithEveryRowCut) {
+    struct Case {
+        const char* name;
+        std::function<void(TEditorStrings&)> call;
+    };
+    const Case cases[] = {
+        {"Put(0)", [](TEditorStrings& l) { l.Put(0, std::string(100, 'z')); }},
+        {"Put(1)", [](TEditorStrings& l) { l.Put(1, "zz"); }},
+        {"Delete(0)", [](TEditorStrings& l) { l.Delete(0); }},
+        {"Delete(1)", [](TEditorStrings& l) { l.Delete(1); }},
+        {"Insert(0)", [](TEditorStrings& l) { l.Insert(0, "new"); }},
+        {"Insert(1)", [](TEditorStrings& l) { l.Insert(1, "new"); }},
+        {"Insert(2)", [](TEditorStrings& l) { l.Insert(2, "new"); }},
+        {"Add", [](TEditorStrings& l) { l.Add("new"); }},
+    };
+    for (bool finalLineBreak : {false, true}) {
+        for (const Case& c : cases) {
+            TTestEditor waiting, cut;
+            TypeIntoALongLine(waiting, finalLineBreak);
+            TypeIntoALongLine(cut, finalLineBreak);
+            ASSERT_TRUE(waiting.ScreenStrings().RewrapPending());
+            cut.ScreenStrings().FinishRewrap();
+            const std::string where = std::string(c.name) + (finalLineBreak ? ", final line break" : "");
+            ASSERT_EQ(waiting.Lines.Count(), cut.Lines.Count()) << where;
+            for (int i = 0; i < cut.Lines.Count(); ++i) ASSERT_EQ(waiting.Lines.Get(i), cut.Lines.Get(i)) << where;
+            c.call(waiting.Lines);
+            c.call(cut.Lines);
+            EXPECT_EQ(waiting.Lines.Text(), cut.Lines.Text()) << where;
+            EXPECT_EQ(waiting.Lines.Count(), cut.Lines.Count()) << where;
+            waiting.ScreenStrings().FinishRewrap();
+            EXPECT_EQ(RowsOf(waiting.ScreenStrings()), RowsOf(cut.ScreenStrings())) << where;
+        }
+    }
+}
+
+// The rows that hold typed text are marked modified, whether the rest of the line waits or the line
+// ends a few rows below; the rows after them are not.
+TEST(LinesOfAWaitingLine, TheTypedRowIsMarkedModified) {
+    for (int length : {300, 20000}) {
+        TTestEditor ed;
+        TEditorScreenStrings& s = ed.ScreenStrings();
+        s.WrapOption().SetWrapByte(80);
+        s.SetWordWrap(true);
+        std::string line;
+        for (int i = 0; i < length; ++i) line += Utf8ToCp932("あ");
+        ed.Lines.SetText(line);
+        std::string row(s.Get(5));
+        row.insert(4, "q");
+        s.UpdateRows(5, 1, row);
+        EXPECT_EQ(s.RewrapPending(), length > 300);
+        std::vector<int> modified;
+        for (int r = 0; r < std::min(s.RewrapFrom(), 8); ++r)
+            if (s.RowModified(r)) modified.push_back(r);
+        EXPECT_EQ(modified, (std::vector<int>{4, 5})) << "the typed row and the row above it, cut again; " << length;
+    }
+}
+
+// An edit just above the rows that wait for the cut, which changes the state of every row below it,
+// computes no state of a waiting row: those rows are renumbered by their cut.
+TEST(LinesOfAWaitingLine, NoWaitingRowGetsAComputedState) {
+    TEditorColourer colourer(nullptr);
+    colourer.Brackets().AddBracket("(", ")");
+    TTestEditor ed;
+    ed.Colourer = &colourer;
+    TypeIntoALongLine(ed, true);
+    TEditorScreenStrings& s = ed.ScreenStrings();
+    ASSERT_TRUE(s.RewrapPending());
+    // "あ" overtyped by "(a" cuts as before: the re-wrap ends at once, above the waiting rows.
+    const int row = s.RewrapFrom() - 3;
+    std::string text(s.Get(row));
+    text.replace(0, 2, "(a");
+    s.UpdateRows(row, 1, text);
+    ASSERT_TRUE(s.RewrapPending());
+    EXPECT_EQ(s.BracketIndex(row + 1), 0) << "the bracket opened carries over the rows below";
+    for (int r = s.RewrapFrom(); r < s.Count(); ++r)
+        ASSERT_EQ(s.GetRowAttributeData(r).BracketIndex, biNotComputed) << r;
+}
+
+// Undo and redo of a keystroke near the start of a long wrapped line cut what the keystroke cut:
+// the rest of the line waits again, and each record holds the rows cut, not the rest of the line.
+TEST(LinesOfAWaitingLine, UndoAndRedoOfAKeystrokeLeaveTheRestWaiting) {
+    TTestEditor ed, cut;
+    TEditorScreenStrings& s = ed.ScreenStrings();
+    TypeIntoALongLine(ed, true);
+    TypeIntoALongLine(cut, true);
+    const std::string typed = ed.Lines.Text();
+    s.FinishRewrap();
+    const std::size_t line = ed.Lines.Get(0).size();
+    auto expectAsTheWholeCut = [&](const char* what) {
+        EXPECT_TRUE(s.RewrapPending()) << what;
+        ASSERT_FALSE(s.UndoObj().UndoList().empty() && s.UndoObj().RedoList().empty());
+        for (const auto* list : {&s.UndoObj().UndoList(), &s.UndoObj().RedoList()})
+            if (!list->empty()) EXPECT_LT(list->back().Text.size(), line / 4) << what;
+        s.FinishRewrap();
+        cut.ScreenStrings().FinishRewrap();
+        EXPECT_EQ(RowsOf(s), RowsOf(cut.ScreenStrings())) << what;
+    };
+    s.Undo();
+    cut.ScreenStrings().Undo();
+    EXPECT_EQ(ed.Lines.Text(), cut.Lines.Text());
+    EXPECT_EQ(ed.Lines.Get(0).size(), line - 1) << "the typed character is gone";
+    expectAsTheWholeCut("undo");
+    s.Redo();
+    cut.ScreenStrings().Redo();
+    EXPECT_EQ(ed.Lines.Text(), typed);
+    expectAsTheWholeCut("redo");
 }
 
 TEST_F(LinesTest, LoadFromFileReadsUpToCtrlZOrNul) {
