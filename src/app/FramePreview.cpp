@@ -30,7 +30,7 @@ void TFramePreview::Rebuild(const std::filesystem::path& listFileName) {
 }
 
 void TFramePreview::ParseCaretLine() {
-    if (FHost.IsMotionList()) ParseMotionLine(FHost.LineText(FHost.CaretRow()), FMotionLine);
+    if (FHost.OffersFramePreview()) ParseMotionLine(FHost.LineText(FHost.CaretRow()), FMotionLine);
 }
 
 bool TFramePreview::FollowCaret() {

@@ -24,7 +24,8 @@ namespace quillon {
 class TFramePreviewHost {
 public:
     virtual ~TFramePreviewHost() = default;
-    virtual bool IsMotionList() const = 0;
+    // Whether the list offers the frame preview (its kind offers kcFramePreview).
+    virtual bool OffersFramePreview() const = 0;
     // A selection whose first and last rows differ.
     virtual bool SelectionSpansRows() const = 0;
     virtual int CaretRow() const = 0;
@@ -90,7 +91,7 @@ public:
     TApplyResult Apply(const std::array<std::string, 4>& edits);
 
 private:
-    bool Active() const { return FShown && FHost.IsMotionList(); }
+    bool Active() const { return FShown && FHost.OffersFramePreview(); }
     void ParseCaretLine();
     bool Snap(bool shift) const { return FTabIndex == btDef1 && !shift; }
     // The caret row as a motion line; nothing under a selection of several rows or for a row that

@@ -313,12 +313,11 @@ bool EnemyConditionHint(int Kind, std::string_view Token, std::string& Text) {
 }
 
 bool ItemDescription(int ListKind, int Kind, std::string_view Token, std::string& Text) {
-    switch (ListKind) {
-    case lkMotion: return MotionLineHint(Kind, Token, Text);
-    case lkCommand:
-    case lkZCommand: return CommandLineHint(Kind, Token, Text);
-    case lkEnemy:
-    case lkQes: return EnemyConditionHint(Kind, Token, Text);
+    switch (KindRecord(ListKind).Descriptions) {
+    case TKindDescriptions::MotionLine: return MotionLineHint(Kind, Token, Text);
+    case TKindDescriptions::CommandLine: return CommandLineHint(Kind, Token, Text);
+    case TKindDescriptions::Conditions: return EnemyConditionHint(Kind, Token, Text);
+    case TKindDescriptions::None: break;
     }
     return false;
 }

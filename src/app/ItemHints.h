@@ -37,7 +37,7 @@ bool MotionLineHint(int Kind, std::string_view Token, std::string& Text);
 bool CommandLineHint(int Kind, std::string_view Token, std::string& Text);
 // Enemy lists and Quessa enemy sources alike.
 bool EnemyConditionHint(int Kind, std::string_view Token, std::string& Text);
-// The description for a list kind; any kind without descriptions has none.
+// The description for a list kind, as its record's Descriptions choose; a kind without them has none.
 bool ItemDescription(int ListKind, int Kind, std::string_view Token, std::string& Text);
 
 } // namespace quillon

@@ -77,7 +77,7 @@ private:
 };
 
 // The leftmost field of kind Kind in Line that the matcher accepts.
-std::optional<TListToken> FindInLine(TMotionColourer& Colourer, const std::string& Line, int Kind,
+std::optional<TListToken> FindInLine(TOrvColourer& Colourer, const std::string& Line, int Kind,
                                      const TItemMatcher& Matcher) {
     for (TListToken& token : FieldTokens(Colourer, Line))
         if (token.Kind == Kind && Matcher.Matches(token.Text)) return token;
@@ -90,7 +90,7 @@ bool TextIsEmpty(const std::vector<std::string>& Lines) {
 
 // Visits lines From, From + Step ... while inside the list. A regular expression that does not
 // compile is reported and finds nothing.
-bool ScanItems(const std::vector<std::string>& Lines, int From, int Step, TMotionColourer& Colourer,
+bool ScanItems(const std::vector<std::string>& Lines, int From, int Step, TOrvColourer& Colourer,
                const TItemSearchRequest& Request, TItemHit& Hit, bool& Failed) {
     Failed = false;
     try {
@@ -110,7 +110,7 @@ bool ScanItems(const std::vector<std::string>& Lines, int From, int Step, TMotio
     return false;
 }
 
-bool FindFrom(const std::vector<std::string>& Lines, int From, int Step, TMotionColourer& Colourer,
+bool FindFrom(const std::vector<std::string>& Lines, int From, int Step, TOrvColourer& Colourer,
               const TItemSearchRequest& Request, TItemHit& Hit) {
     bool failed = false;
     return !TextIsEmpty(Lines) && ScanItems(Lines, From, Step, Colourer, Request, Hit, failed);
@@ -118,8 +118,8 @@ bool FindFrom(const std::vector<std::string>& Lines, int From, int Step, TMotion
 
 } // namespace
 
-int ItemKindOfChoice(int Index) {
-    const std::vector<int>& fields = ListKindInfo(lkMotion).ItemSearchFields;
+int ItemKindOfChoice(int ListKind, int Index) {
+    const std::vector<int>& fields = KindRecord(ListKind).ItemSearchFields;
     return Index >= 0 && Index < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(Index)] : mtAnyItem;
 }
 
@@ -182,7 +182,7 @@ std::uint8_t ItemOptionsOf(const TItemSearchOptions& Options) {
 
 std::uint8_t ItemDirectionOf(int DirectionIndex) { return DirectionIndex == 1 ? idDown : idUp; }
 
-bool FindItemFirst(const std::vector<std::string>& Lines, int CaretRow, TMotionColourer& Colourer,
+bool FindItemFirst(const std::vector<std::string>& Lines, int CaretRow, TOrvColourer& Colourer,
                    const TItemSearchRequest& Request, TItemHit& Hit) {
     if (TextIsEmpty(Lines)) return false;
     bool failed = false;
@@ -195,18 +195,18 @@ bool FindItemFirst(const std::vector<std::string>& Lines, int CaretRow, TMotionC
     return false;
 }
 
-bool FindItemNext(const std::vector<std::string>& Lines, int CaretRow, TMotionColourer& Colourer,
+bool FindItemNext(const std::vector<std::string>& Lines, int CaretRow, TOrvColourer& Colourer,
                   const TItemSearchRequest& Request, TItemHit& Hit) {
     return FindFrom(Lines, CaretRow + 1, 1, Colourer, Request, Hit);
 }
 
-bool FindItemPrev(const std::vector<std::string>& Lines, int CaretRow, TMotionColourer& Colourer,
+bool FindItemPrev(const std::vector<std::string>& Lines, int CaretRow, TOrvColourer& Colourer,
                   const TItemSearchRequest& Request, TItemHit& Hit) {
     return FindFrom(Lines, CaretRow - 1, -1, Colourer, Request, Hit);
 }
 
 bool CanFindItemNext(int ListKind, const TItemSearchRequest& Request) {
-    return ListKind == lkMotion && !Request.ItemText.empty();
+    return KindOffers(ListKind, kcItemSearch) && !Request.ItemText.empty();
 }
 
 } // namespace quillon

@@ -1,7 +1,8 @@
 #pragma once
-// Item search: a text looked for in one chosen field of the lines of a motion list.
+// Item search: a text looked for in one chosen field of the lines of a list whose kind offers it
+// (kcItemSearch; the fields to choose from are its record's ItemSearchFields).
 //
-// Each line is cut into one token per field by the motion colourer's parser; a token of the
+// Each line is cut into one token per field by the kind's colourer's parser; a token of the
 // requested kind is compared with the text (exactly, as a part, as a whole word, or as a regular
 // expression that must cover the whole field unless a part will do). The first field found in the
 // order of the scan is the result: its line, its byte offset in the line and its length, the whole
@@ -50,8 +51,9 @@ struct TItemHit {
 constexpr int kItemTokenChoiceCount = 22;
 constexpr int kItemHistoryMax = 32;
 
-// The token kind of field choice Index of the dialog (mtAnyItem outside the choices).
-int ItemKindOfChoice(int Index);
+// The token kind of field choice Index of the dialog in a list of ListKind: the kind's item search
+// fields (mtAnyItem outside them).
+int ItemKindOfChoice(int ListKind, int Index);
 
 // The dialog's choices as stored.
 struct TItemSearchOptions {
@@ -76,18 +78,19 @@ void AddItemHistory(std::vector<std::string>& History, const std::string& Text);
 std::uint8_t ItemOptionsOf(const TItemSearchOptions& Options);
 std::uint8_t ItemDirectionOf(int DirectionIndex);
 
-// The three scans over the lines of a motion list. Each answers whether a field was found and then
-// fills Hit. First: from the caret line in ItemDirection, the caret line from its start; Next: from
-// the line after the caret line down; Prev: from the line before it up. Only First reports a search
-// that found nothing; a regular expression that does not compile is reported by all three.
-bool FindItemFirst(const std::vector<std::string>& Lines, int CaretRow, TMotionColourer& Colourer,
+// The three scans over the lines of a list, cut into fields by Colourer. Each answers whether a field was found and
+// then fills Hit. First: from the caret line in ItemDirection, the caret line from its start; Next: from the line after
+// the caret line down; Prev: from the line before it up. Only First reports a search that found nothing; a regular
+// expression that does not compile is reported by all three.
+bool FindItemFirst(const std::vector<std::string>& Lines, int CaretRow, TOrvColourer& Colourer,
                    const TItemSearchRequest& Request, TItemHit& Hit);
-bool FindItemNext(const std::vector<std::string>& Lines, int CaretRow, TMotionColourer& Colourer,
+bool FindItemNext(const std::vector<std::string>& Lines, int CaretRow, TOrvColourer& Colourer,
                   const TItemSearchRequest& Request, TItemHit& Hit);
-bool FindItemPrev(const std::vector<std::string>& Lines, int CaretRow, TMotionColourer& Colourer,
+bool FindItemPrev(const std::vector<std::string>& Lines, int CaretRow, TOrvColourer& Colourer,
                   const TItemSearchRequest& Request, TItemHit& Hit);
 
-// Item search and its repetitions are offered for motion lists only, repetitions once a text exists.
+// Item search and its repetitions are offered for the kinds that offer kcItemSearch, repetitions
+// once a text exists.
 bool CanFindItemNext(int ListKind, const TItemSearchRequest& Request);
 
 } // namespace quillon

@@ -139,20 +139,20 @@ bool FormatList(TEditor& Editor, int Kind, const TListOptions& Options) {
     TCommandFormatter command;
     TZCommandFormatter zcommand;
     TListFormatter* formatter = nullptr;
-    switch (Kind) {
-    case lkMotion:
+    switch (KindRecord(Kind).Formatter) {
+    case TKindFormatter::Motion:
         motion.SetOptions(Options.MotionOptions);
         formatter = &motion;
         break;
-    case lkCommand:
+    case TKindFormatter::Command:
         command.SetOptions(Options.CommandOptions);
         formatter = &command;
         break;
-    case lkZCommand:
+    case TKindFormatter::ZCommand:
         zcommand.SetOptions(Options.ZCommandOptions);
         formatter = &zcommand;
         break;
-    default: return false;
+    case TKindFormatter::None: return false;
     }
     return ReplaceWholeText(Editor, [&](const TLineSink& Sink) {
         formatter->Format(TEditorLines(Editor), Sink);
@@ -168,14 +168,16 @@ bool SetEnvironment(int Kind, const TListOptions& Options, TListCommandDialogs& 
 
 bool ConvertList(TEditor& Editor, int Kind, const std::filesystem::path& FileName, const TListOptions& Options,
                  TListCommandDialogs& Dialogs) {
-    if (!KindOffers(Kind, kcConvert)) return false;
+    const TKindConverter converter = KindOffers(Kind, kcConvert) ? KindRecord(Kind).Converter : TKindConverter::None;
+    if (converter == TKindConverter::None) return false;
     // Both outputs go beside the list: an unnamed list has no folder to write them into.
     if (FileName.empty()) {
         Messages().Show("ファイルを保存してから実行してください", "エラー", TMsgIcon::Warning, TMsgButtons::OK);
         return false;
     }
     const std::vector<std::string> lines = EditorLines(Editor);
-    if (Kind == lkBmp) return MakePatternFromBitmapList(lines, FileName, Options.MakerOptions, Dialogs);
+    if (converter == TKindConverter::BitmapPattern)
+        return MakePatternFromBitmapList(lines, FileName, Options.MakerOptions, Dialogs);
     return ConvertQesToEnemyList(lines, FileName);
 }
 

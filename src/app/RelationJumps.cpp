@@ -69,8 +69,13 @@ bool JumpToFile(std::optional<int> Frame, const std::filesystem::path& FileName,
 
 bool CanGoRelation(int ListKind, int TokenKind, bool HasSelection) {
     if (HasSelection) return false;
-    if (ListKind == lkMotion) return TokenKind == kToKind || TokenKind == kHitKind;
-    return (ListKind == lkCommand || ListKind == lkZCommand) && TokenKind == kAmnNumKind;
+    switch (KindRecord(ListKind).Relations) {
+    case TKindRelations::SameList: return TokenKind == kToKind || TokenKind == kHitKind;
+    case TKindRelations::MotionList:
+    case TKindRelations::ZMotionList: return TokenKind == kAmnNumKind;
+    case TKindRelations::None: break;
+    }
+    return false;
 }
 
 std::optional<int> MotionJumpTarget(std::string_view Line, int TokenKind) {

@@ -16,8 +16,8 @@
 
 namespace quillon {
 
-// Whether the jump is offered: nothing selected and the caret on To (51) or Hit (67) of a motion
-// list, or on AmnNum (58) of a command or Vantor command list.
+// Whether the jump is offered: nothing selected and, as the kind's record's Relations say, the caret
+// on To (51) or Hit (67) for a jump within the list, or on AmnNum (58) for a jump to a motion list.
 bool CanGoRelation(int ListKind, int TokenKind, bool HasSelection);
 
 // The frame that field TokenKind of the motion line Line refers to, or nothing.

@@ -119,7 +119,10 @@ const std::array<TListKindInfo, kListKindCount>& Kinds() {
          .NewActionWhat = "モーションリスト",
          .FilterName = "ﾓｰｼｮﾝﾘｽﾄ",
          .FilterPattern = "*Motion*.lst",
-         .Commands = kcFormat | kcRenumber | kcFramePreview | kcFieldTokens},
+         .Commands = kcFormat | kcRenumber | kcFramePreview | kcFieldTokens | kcItemSearch,
+         .Formatter = TKindFormatter::Motion,
+         .Descriptions = TKindDescriptions::MotionLine,
+         .Relations = TKindRelations::SameList},
         {.Mask = "*COMMAND*.LST",
          .FirstLineMark = "Cmd",
          .ValueName = "Command",
@@ -138,6 +141,9 @@ const std::array<TListKindInfo, kListKindCount>& Kinds() {
          .FilterName = "ｺﾏﾝﾄﾞﾘｽﾄ",
          .FilterPattern = "*Command*.lst",
          .Commands = kcFormat | kcFieldTokens,
+         .Formatter = TKindFormatter::Command,
+         .Descriptions = TKindDescriptions::CommandLine,
+         .Relations = TKindRelations::MotionList,
          .EnvPage = 1},
         {.Mask = "*ZCOMMAND*.LST",
          .FirstLineMark = "Cmd",
@@ -154,6 +160,9 @@ const std::array<TListKindInfo, kListKindCount>& Kinds() {
          .NewActionKey = 'D',
          .NewActionWhat = "Zコマンドリスト",
          .Commands = kcFormat | kcFieldTokens,
+         .Formatter = TKindFormatter::ZCommand,
+         .Descriptions = TKindDescriptions::CommandLine,
+         .Relations = TKindRelations::ZMotionList,
          .EnvPage = 2},
         {.Mask = "*VOICE*.LST",
          .FirstLineMark = "Num",
@@ -212,7 +221,8 @@ const std::array<TListKindInfo, kListKindCount>& Kinds() {
          .NewActionWhat = "エネミーリスト",
          .FilterName = "ｴﾈﾐｰﾘｽﾄ",
          .FilterPattern = "*Enemy*.lst",
-         .Commands = kcConditions},
+         .Commands = kcConditions,
+         .Descriptions = TKindDescriptions::Conditions},
         {.Mask = "*.QES",
          .FirstLineMark = "QES",
          .ValueName = "QES",
@@ -238,6 +248,9 @@ const std::array<TListKindInfo, kListKindCount>& Kinds() {
          .FilterName = "Quessa1.3ｴﾈﾐｰｿｰｽ",
          .FilterPattern = "*.qes",
          .Commands = kcConditions | kcConvert,
+         .Converter = TKindConverter::EnemyList,
+         .Descriptions = TKindDescriptions::Conditions,
+         .ConditionsWithSelection = true,
          .ConvertHint = "ﾌｧｲﾙ出力/ｺﾝﾊﾞｰﾄ|ENEMY.LSTへのコンバートを行います"},
         {.Mask = "*BMP*.LST",
          .ValueName = "Bmp",
@@ -260,6 +273,7 @@ const std::array<TListKindInfo, kListKindCount>& Kinds() {
          .FilterName = "Bitmapﾘｽﾄ",
          .FilterPattern = "*Bmp*.lst",
          .Commands = kcConvert,
+         .Converter = TKindConverter::BitmapPattern,
          .EnvPage = 3,
          .ConvertHint = "ﾌｧｲﾙ出力/ｺﾝﾊﾞｰﾄ|CHARA.BMP/PATTERN.PATへのコンバートを行います"},
     }};
@@ -317,9 +331,12 @@ void Fill(std::vector<std::string>& lines, std::initializer_list<const char*> te
 
 const TListKindInfo& ListKindInfo(int kind) { return Kinds().at(static_cast<size_t>(kind)); }
 
-bool KindOffers(int Kind, TKindCommand Command) {
-    return Kind >= 0 && Kind < kListKindCount && (ListKindInfo(Kind).Commands & Command) != 0;
+const TListKindInfo& KindRecord(int Kind) {
+    static const TListKindInfo none;
+    return Kind >= 0 && Kind < kListKindCount ? ListKindInfo(Kind) : none;
 }
+
+bool KindOffers(int Kind, TKindCommand Command) { return (KindRecord(Kind).Commands & Command) != 0; }
 
 int DetectFileKind(const std::vector<std::string>& Lines, std::string_view FileName) {
     const bool named = !FileName.empty();

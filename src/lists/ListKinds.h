@@ -28,8 +28,8 @@ constexpr int kListKindCount = 9;
 
 class TOrvColourer;
 
-// What a list of a kind offers beyond colouring, hints and item search (bits of
-// TListKindInfo::Commands). The edit window enables its commands by these bits alone.
+// What a list of a kind offers beyond colouring and hints (bits of TListKindInfo::Commands). The
+// edit window enables and runs its commands by these bits and the record's trait fields alone.
 enum TKindCommand : unsigned {
     kcFormat = 1,       // formatting into columns (the kind's formatter in FormatList)
     kcRenumber = 2,     // renumbering the selected motion lines
@@ -37,7 +37,18 @@ enum TKindCommand : unsigned {
     kcConditions = 8,   // inserting and editing enemy condition codes
     kcConvert = 16,     // the convert command, which writes files beside the list (ConvertList)
     kcFieldTokens = 32, // token queries (double click, hints, jumps) read one token per field
+    kcItemSearch = 64,  // the item search in the fields of TListKindInfo::ItemSearchFields
 };
+
+// The formatter that lays out a kind's lines in columns (kcFormat).
+enum class TKindFormatter { None, Motion, Command, ZCommand };
+// What the convert command makes of a kind's list (kcConvert).
+enum class TKindConverter { None, BitmapPattern, EnemyList };
+// What F4's quick description explains in a kind's lines.
+enum class TKindDescriptions { None, MotionLine, CommandLine, Conditions };
+// Where the relation jump leads from a kind's lines: to a frame of the same list, or to a frame of
+// the motion list (Vantor's for ZMotionList) that a command line names.
+enum class TKindRelations { None, SameList, MotionList, ZMotionList };
 
 // The keyword under which the kind's hint file explains the field of a token kind.
 struct THintKeyword {
@@ -75,7 +86,7 @@ struct TListKindInfo {
     // then ends silently.
     std::vector<int> HintKindsWithoutKeyword{};
     // The fields the item search looks in, by token kind in the order of its dialog's choices (a
-    // choice is stored by its index); only the motion list has them.
+    // choice is stored by its index); a kind offers the item search (kcItemSearch) with them.
     std::vector<int> ItemSearchFields{};
     // The edit window's action that opens a new list of the kind: its object name, its menu key (the
     // caption is "Title(&Key)") and what its hint says it makes ("Title|新しい<What>を作成します").
@@ -88,6 +99,14 @@ struct TListKindInfo {
     std::string_view FilterPattern{};
     // The list commands the kind offers (TKindCommand bits).
     unsigned Commands = 0;
+    // How the kind's commands run: its formatter, its converter, its quick descriptions and its
+    // relation jumps (each None for a kind without them).
+    TKindFormatter Formatter = TKindFormatter::None;
+    TKindConverter Converter = TKindConverter::None;
+    TKindDescriptions Descriptions = TKindDescriptions::None;
+    TKindRelations Relations = TKindRelations::None;
+    // Whether the condition code under the caret can be edited while text is selected (kcConditions).
+    bool ConditionsWithSelection = false;
     // The environment dialog's page that its command opens on for the kind.
     int EnvPage = 0;
     // The convert command's hint for the kind (UTF-8, "short|long"); empty without kcConvert.
@@ -95,6 +114,8 @@ struct TListKindInfo {
 };
 // The record of kind 0..kListKindCount-1.
 const TListKindInfo& ListKindInfo(int kind);
+// The record of Kind, any number: out of range, a record that offers nothing.
+const TListKindInfo& KindRecord(int Kind);
 // Whether a list of Kind (any number; out of range offers nothing) offers Command.
 bool KindOffers(int Kind, TKindCommand Command);
 

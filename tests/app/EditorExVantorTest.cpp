@@ -1,6 +1,7 @@
 #include "EditorExVantor.h"
 #include "EditorTestHost.h"
 #include "ItemSearch.h"
+#include "ListKinds.h"
 #include "MotionColourer.h"
 #include "MotionTestLines.h"
 
@@ -195,7 +196,7 @@ TEST_F(MotionTokenQueries, FindEveryFieldWhereTheReaderCutsIt) {
             for (std::size_t at = 0; at < field.Text.size(); ++at) {
                 E.SetRowCol(0, static_cast<int>(field.Start + at));
                 std::string token;
-                EXPECT_EQ(E.TokenKindFromCaret(), ItemKindOfChoice(k)) << line << ", field " << k;
+                EXPECT_EQ(E.TokenKindFromCaret(), ItemKindOfChoice(lkMotion, k)) << line << ", field " << k;
                 ASSERT_TRUE(E.TokenFromCaret(token));
                 EXPECT_EQ(token, field.Text) << line << ", field " << k;
             }

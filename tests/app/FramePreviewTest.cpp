@@ -10,7 +10,7 @@ namespace {
 
 class TFakeHost : public TFramePreviewHost {
 public:
-    bool IsMotionList() const override { return Motion; }
+    bool OffersFramePreview() const override { return Motion; }
     bool SelectionSpansRows() const override { return MultiRow; }
     int CaretRow() const override { return Caret; }
     std::string LineText(int row) const override { return Lines.at(row); }

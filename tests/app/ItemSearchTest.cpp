@@ -137,7 +137,7 @@ TEST_F(ItemSearch, EveryFieldOfALineIsFoundAndHintedWhereTheReaderCutsIt) {
         Lines = {line};
         for (int choice = 0; choice < kItemTokenChoiceCount; ++choice) {
             const testlines::TReaderField& field = fields[static_cast<std::size_t>(choice)];
-            const int kind = ItemKindOfChoice(choice);
+            const int kind = ItemKindOfChoice(lkMotion, choice);
             SCOPED_TRACE(line + ", field " + field.Text);
             TItemHit hit;
             ASSERT_TRUE(FindItemFirst(Lines, 0, Colourer,
@@ -219,16 +219,16 @@ TEST(ItemSearchChoices, FieldKindsAndOptionBits) {
     // The choices are the fields of a motion line, each once, in the order of the line.
     std::set<int> kinds;
     for (int i = 0; i < kItemTokenChoiceCount; ++i) {
-        const int kind = ItemKindOfChoice(i);
+        const int kind = ItemKindOfChoice(lkMotion, i);
         EXPECT_TRUE(kinds.insert(kind).second) << i;
         EXPECT_FALSE(ItemHintKeyword(lkMotion, kind).empty()) << i;
         if (i > 0 && kind != mtComment) {
-            EXPECT_GT(kind, ItemKindOfChoice(i - 1)) << i;
+            EXPECT_GT(kind, ItemKindOfChoice(lkMotion, i - 1)) << i;
         }
     }
     EXPECT_EQ(kinds.size(), static_cast<std::size_t>(kItemTokenChoiceCount));
-    EXPECT_EQ(ItemKindOfChoice(kItemTokenChoiceCount), mtAnyItem);
-    EXPECT_EQ(ItemKindOfChoice(-1), mtAnyItem);
+    EXPECT_EQ(ItemKindOfChoice(lkMotion, kItemTokenChoiceCount), mtAnyItem);
+    EXPECT_EQ(ItemKindOfChoice(lkMotion, -1), mtAnyItem);
 
     struct Case {
         TItemSearchOptions Options;
@@ -253,6 +253,14 @@ TEST(ItemSearchChoices, RepeatingNeedsAMotionListAndAText) {
     EXPECT_TRUE(CanFindItemNext(lkMotion, {"1"}));
     EXPECT_FALSE(CanFindItemNext(lkMotion, {}));
     EXPECT_FALSE(CanFindItemNext(lkCommand, {"1"}));
+}
+
+TEST(ItemSearchChoices, EveryKindSearchesTheFieldsOfItsOwnRecord) {
+    for (int kind = -1; kind <= kListKindCount; ++kind) {
+        const std::vector<int>& fields = KindRecord(kind).ItemSearchFields;
+        EXPECT_EQ(CanFindItemNext(kind, {"1"}), KindOffers(kind, kcItemSearch)) << kind;
+        EXPECT_EQ(ItemKindOfChoice(kind, 0), fields.empty() ? mtAnyItem : fields.front()) << kind;
+    }
 }
 
 TEST(ItemSearchSettings, OptionsRoundTripWithTheirDefaults) {

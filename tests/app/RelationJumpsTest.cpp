@@ -86,6 +86,17 @@ TEST(RelationJumps, OfferedOnReferencesOnlyWithoutSelection) {
     EXPECT_FALSE(CanGoRelation(lkVoice, 58, false));
 }
 
+TEST(RelationJumps, EveryKindOffersTheJumpsItsRecordNames) {
+    for (int kind = -1; kind <= kListKindCount; ++kind) {
+        const TKindRelations relations = KindRecord(kind).Relations;
+        const bool inList = relations == TKindRelations::SameList;
+        const bool toMotion = relations == TKindRelations::MotionList || relations == TKindRelations::ZMotionList;
+        EXPECT_EQ(CanGoRelation(kind, 51, false), inList) << kind;
+        EXPECT_EQ(CanGoRelation(kind, 67, false), inList) << kind;
+        EXPECT_EQ(CanGoRelation(kind, 58, false), toMotion) << kind;
+    }
+}
+
 TEST(RelationJumps, CenterCaretRow) {
     struct Case {
         int Caret, Top, Visible, Lines, NewTop;

@@ -205,3 +205,69 @@ TEST(ListKindRecords, TheConvertCommandHasItsHintAndOutOfRangeKindsOfferNothing)
         EXPECT_EQ(KindOffers(kind, kcConvert), !ListKindInfo(kind).ConvertHint.empty()) << kind;
     for (int kind : {-1, kListKindCount}) EXPECT_FALSE(KindOffers(kind, kcFormat)) << kind;
 }
+
+// Every command of every kind, as the record gives it: the bits the edit window enables by and the
+// traits its commands run by.
+TEST(ListKindRecords, EveryKindsCommandsAndTraits) {
+    using F = TKindFormatter;
+    using C = TKindConverter;
+    using D = TKindDescriptions;
+    using R = TKindRelations;
+    struct Case {
+        int Kind;
+        unsigned Commands;
+        F Formatter;
+        C Converter;
+        D Descriptions;
+        R Relations;
+        bool ConditionsWithSelection;
+    };
+    const Case cases[] = {
+        {lkText, 0, F::None, C::None, D::None, R::None, false},
+        {lkMotion, kcFormat | kcRenumber | kcFramePreview | kcFieldTokens | kcItemSearch, F::Motion, C::None,
+         D::MotionLine, R::SameList, false},
+        {lkCommand, kcFormat | kcFieldTokens, F::Command, C::None, D::CommandLine, R::MotionList, false},
+        {lkZCommand, kcFormat | kcFieldTokens, F::ZCommand, C::None, D::CommandLine, R::ZMotionList, false},
+        {lkVoice, 0, F::None, C::None, D::None, R::None, false},
+        {lkZVoice, 0, F::None, C::None, D::None, R::None, false},
+        {lkEnemy, kcConditions, F::None, C::None, D::Conditions, R::None, false},
+        {lkQes, kcConditions | kcConvert, F::None, C::EnemyList, D::Conditions, R::None, true},
+        {lkBmp, kcConvert, F::None, C::BitmapPattern, D::None, R::None, false},
+    };
+    ASSERT_EQ(std::size(cases), static_cast<std::size_t>(kListKindCount));
+    constexpr TKindCommand kAll[] = {kcFormat,  kcRenumber,    kcFramePreview, kcConditions,
+                                     kcConvert, kcFieldTokens, kcItemSearch};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        const TListKindInfo& info = KindRecord(c.Kind);
+        EXPECT_EQ(&info, &ListKindInfo(c.Kind));
+        for (TKindCommand command : kAll)
+            EXPECT_EQ(KindOffers(c.Kind, command), (c.Commands & command) != 0) << command;
+        EXPECT_EQ(info.Formatter, c.Formatter);
+        EXPECT_EQ(info.Converter, c.Converter);
+        EXPECT_EQ(info.Descriptions, c.Descriptions);
+        EXPECT_EQ(info.Relations, c.Relations);
+        EXPECT_EQ(info.ConditionsWithSelection, c.ConditionsWithSelection);
+    }
+    for (int kind : {-1, kListKindCount}) {
+        const TListKindInfo& none = KindRecord(kind);
+        EXPECT_EQ(none.Commands, 0u) << kind;
+        EXPECT_EQ(none.Formatter, F::None);
+        EXPECT_EQ(none.Converter, C::None);
+        EXPECT_EQ(none.Descriptions, D::None);
+        EXPECT_EQ(none.Relations, R::None);
+        EXPECT_TRUE(none.ItemSearchFields.empty());
+    }
+}
+
+// A command's bit and what the command runs by come together: a kind given the bit alone would
+// show an enabled command that does nothing.
+TEST(ListKindRecords, EachOfferedCommandHasWhatItRunsBy) {
+    for (int kind = lkText; kind < kListKindCount; ++kind) {
+        const TListKindInfo& info = ListKindInfo(kind);
+        EXPECT_EQ(KindOffers(kind, kcFormat), info.Formatter != TKindFormatter::None) << kind;
+        EXPECT_EQ(KindOffers(kind, kcConvert), info.Converter != TKindConverter::None) << kind;
+        EXPECT_EQ(KindOffers(kind, kcItemSearch), !info.ItemSearchFields.empty()) << kind;
+        EXPECT_TRUE(KindOffers(kind, kcConditions) || !info.ConditionsWithSelection) << kind;
+    }
+}

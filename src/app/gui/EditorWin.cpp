@@ -130,7 +130,7 @@ std::vector<std::string> TfrmEditWindow::Lines() const {
 }
 
 void TfrmEditWindow::ShowFramePicture(bool Show) {
-    Show = Show && IsMotionList();
+    Show = Show && OffersFramePreview();
     if (Show && !FFramePane->isVisible()) {
         // Room for the pane above at least 236 pixels of the rest of the window.
         const int height = std::max(Splitter1->sizes().value(0), kFramePanelHeight);
@@ -147,7 +147,7 @@ void TfrmEditWindow::ShowFramePicture(bool Show) {
 }
 
 void TfrmEditWindow::FormConstrainedResize() {
-    setMinimumHeight(FFramePane->isVisible() && IsMotionList() ? FFramePane->height() + 236 : 236);
+    setMinimumHeight(FFramePane->isVisible() && OffersFramePreview() ? FFramePane->height() + 236 : 236);
 }
 
 void TfrmEditWindow::ActionShowFramePictureExecute() { ShowFramePicture(!FFramePane->isVisible()); }
@@ -227,7 +227,7 @@ bool TfrmEditWindow::SaveAs(bool KeepName) {
 bool TfrmEditWindow::ActionSaveAsExecute() {
     const bool shown = FFramePane->isVisible();
     if (!SaveAs(false)) return false;
-    if (shown && IsMotionList()) FFramePane->RebuildPreview(FFileName);
+    if (shown && OffersFramePreview()) FFramePane->RebuildPreview(FFileName);
     return true;
 }
 
@@ -409,7 +409,9 @@ void TfrmEditWindow::ActionHelpExecute() {} // the program has no help file
 void TfrmEditWindow::ActionAboutExecute() { FRoot.About().ShowAboutBox(); }
 
 void TfrmEditWindow::ActionReNumExecute() {
-    if (!IsMotionList() || !Editor().IsSelected() || Editor().ReadOnly() || !FRoot.CommandDialogs) return;
+    if (!KindOffers(FRoot.KindOf(Editor()), kcRenumber) || !Editor().IsSelected() || Editor().ReadOnly() ||
+        !FRoot.CommandDialogs)
+        return;
     ReNumSelection(Editor(), *FRoot.CommandDialogs(this));
 }
 
@@ -444,7 +446,7 @@ void TfrmEditWindow::EditorChange() {
     FFramePane->FollowCaret();
 }
 
-bool TfrmEditWindow::IsMotionList() const { return FRoot.KindOf(Editor()) == lkMotion; }
+bool TfrmEditWindow::OffersFramePreview() const { return KindOffers(FRoot.KindOf(Editor()), kcFramePreview); }
 
 bool TfrmEditWindow::SelectionSpansRows() const {
     const TSelection& sel = Editor().SelStr();

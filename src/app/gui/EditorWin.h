@@ -157,7 +157,7 @@ public:
     QSplitter* Splitter1; // the preview pane above, the editor below
 
     // TFramePicturePaneHost.
-    bool IsMotionList() const override;
+    bool OffersFramePreview() const override;
     bool SelectionSpansRows() const override;
     int CaretRow() const override; // the caret's line
     std::string LineText(int row) const override;
@@ -215,7 +215,7 @@ private:
     void popJumpMarkClick(int Mark);
 
     // ---- Item search, hints, jumps and conditions (EditorWinItems.cpp).
-    using TItemScan = bool (*)(const std::vector<std::string>& Lines, int CaretRow, TMotionColourer& Colourer,
+    using TItemScan = bool (*)(const std::vector<std::string>& Lines, int CaretRow, TOrvColourer& Colourer,
                                const TItemSearchRequest& Request, TItemHit& Hit);
     // Runs Query with the list colourer cutting one token per field (motion and command lists).
     void WithFieldTokens(const std::function<void()>& Query);

@@ -418,7 +418,7 @@ void TfrmEditWindow::popFindClick() {
     ActionReplase->setEnabled(enabled && hasText);
     ActionFindNext->setEnabled(enabled && hasFind);
     ActionFindPrev->setEnabled(enabled && hasFind);
-    ActionFindItem->setEnabled(enabled && hasText && IsMotionList());
+    ActionFindItem->setEnabled(enabled && hasText && KindOffers(FRoot.KindOf(Editor()), kcItemSearch));
     const bool itemNext = CanFindItemNext(FRoot.KindOf(Editor()), FRoot.ItemSearchRequest());
     ActionFindItemNext->setEnabled(itemNext);
     ActionFindItemPrev->setEnabled(itemNext);
@@ -430,7 +430,8 @@ void TfrmEditWindow::popViewClick() {
 }
 
 void TfrmEditWindow::UpdatePictureList() {
-    ActionPictureList->setEnabled(IsMotionList() && FFramePane->isVisible() && FFramePane->Preview().CharPicture());
+    ActionPictureList->setEnabled(OffersFramePreview() && FFramePane->isVisible() &&
+                                  FFramePane->Preview().CharPicture());
 }
 
 void TfrmEditWindow::popEditPopup() {

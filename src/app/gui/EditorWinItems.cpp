@@ -1,4 +1,4 @@
-// The edit window's list-aware commands on the field under the caret: item search in motion lists,
+// The edit window's list-aware commands on the field under the caret: item search in the kinds that offer it,
 // item hints and quick descriptions, relation jumps, and the enemy condition codes.
 #include "EditorWin.h"
 
@@ -69,7 +69,7 @@ bool TfrmEditWindow::CanGoRelationHere() {
 
 bool TfrmEditWindow::CanEditCondition() {
     const int kind = FRoot.KindOf(Editor());
-    if (kind == lkEnemy && Editor().IsSelected()) return false;
+    if (Editor().IsSelected() && !KindRecord(kind).ConditionsWithSelection) return false;
     return KindOffers(kind, kcConditions) && IsConditionKind(CaretTokenKind());
 }
 
@@ -108,8 +108,9 @@ void TfrmEditWindow::GoToLine(int Line, bool CenterAlways) {
 // ---- Item search
 
 void TfrmEditWindow::ActionFindItemExecute() {
-    if (!IsMotionList()) return;
-    if (FRoot.ItemSearchDialog(FRoot.ItemSearchRequest())) FindItem(FindItemFirst);
+    const int kind = FRoot.KindOf(Editor());
+    if (!KindOffers(kind, kcItemSearch)) return;
+    if (FRoot.ItemSearchDialog(kind, FRoot.ItemSearchRequest())) FindItem(FindItemFirst);
 }
 
 void TfrmEditWindow::ActionFindItemNextExecute() {
@@ -122,9 +123,9 @@ void TfrmEditWindow::ActionFindItemPrevExecute() {
 
 void TfrmEditWindow::FindItem(TItemScan Scan) {
     if (!FEditorWidget->isEnabled() || Editor().Lines().Text().empty()) return;
-    auto* motion = dynamic_cast<TMotionColourer*>(FRoot.Colourer(lkMotion));
+    TOrvColourer* colourer = FRoot.Colourer(FRoot.KindOf(Editor()));
     TItemHit hit;
-    if (motion && Scan(Lines(), CaretRow(), *motion, FRoot.ItemSearchRequest(), hit))
+    if (colourer && Scan(Lines(), CaretRow(), *colourer, FRoot.ItemSearchRequest(), hit))
         ShowItemHit(hit.Row, hit.Col, hit.Length);
 }
 
@@ -175,11 +176,11 @@ void TfrmEditWindow::HideItemHint() {
 
 void TfrmEditWindow::ActionGoRelationExecute() {
     if (!FEditorWidget->isEnabled()) return;
-    switch (FRoot.KindOf(Editor())) {
-    case lkMotion: GoRelationInMotion(); break;
-    case lkCommand: GoRelationFromCommand(false); break;
-    case lkZCommand: GoRelationFromCommand(true); break;
-    default: break;
+    switch (KindRecord(FRoot.KindOf(Editor())).Relations) {
+    case TKindRelations::SameList: GoRelationInMotion(); break;
+    case TKindRelations::MotionList: GoRelationFromCommand(false); break;
+    case TKindRelations::ZMotionList: GoRelationFromCommand(true); break;
+    case TKindRelations::None: break;
     }
 }
 

@@ -146,7 +146,7 @@ void TFramePicturePane::BuildSettings() {
 }
 
 void TFramePicturePane::ShowFramePicture(bool show, const std::filesystem::path& listFileName) {
-    if (show == FPreview.Shown() || (show && !FHost.IsMotionList())) return;
+    if (show == FPreview.Shown() || (show && !FHost.OffersFramePreview())) return;
     if (show)
         FPreview.Show(listFileName);
     else
@@ -170,7 +170,7 @@ void TFramePicturePane::FollowCaret() {
 
 bool TFramePicturePane::FormKeyDown(int key) {
     if (FPreview.Dragging()) return true;
-    if (!FPreview.Shown() || !FHost.IsMotionList()) return false;
+    if (!FPreview.Shown() || !FHost.OffersFramePreview()) return false;
     if (key < Qt::Key_F6 || key > Qt::Key_F8) return false;
     TabSet->setCurrentIndex(key - Qt::Key_F6);
     return true;

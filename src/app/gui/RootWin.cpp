@@ -66,7 +66,9 @@ TQuillonRootWin::TQuillonRootWin(TSettingsStore& Store)
         return ExecuteReplaceDialog(FStore, Request.FindText, Request.ReplaceText, Confirm, ReplaceAll,
                                     Request.Backward, Request.Options);
     };
-    ItemSearchDialog = [this](TItemSearchRequest& Request) { return TfrmSrchItem::Execute(FStore, Request); };
+    ItemSearchDialog = [this](int ListKind, TItemSearchRequest& Request) {
+        return TfrmSrchItem::Execute(FStore, ListKind, Request);
+    };
     HintViewer = ShowItemHint;
     HintFolders = HintFoldersOf(QCoreApplication::applicationDirPath().toStdString());
     FAbout.SetTitle("Quillonについて");

@@ -113,8 +113,9 @@ public:
     std::function<bool(std::string& Text, std::uint8_t& Options, bool& Backward)> SearchDialog;
     // The last item-search request, shared by every window.
     TItemSearchRequest& ItemSearchRequest() { return FItemSearchRequest; }
-    // The item-search dialog over the shared request; false when cancelled. Tests replace it.
-    std::function<bool(TItemSearchRequest& Request)> ItemSearchDialog;
+    // The item-search dialog over the shared request, for a list of ListKind; false when cancelled.
+    // Tests replace it.
+    std::function<bool(int ListKind, TItemSearchRequest& Request)> ItemSearchDialog;
     // The hint viewer (title and body in CP932). Tests replace it.
     std::function<void(const std::string& Title, const std::string& Body)> HintViewer;
     // The folders searched for a hint file, in order: the program's own, the user's data folder

@@ -13,20 +13,20 @@ TfrmSrchItem::TfrmSrchItem(TSettingsStore& Store, QWidget* parent) : TSearchDial
     WireControls({chkMatchCase, chkWholeWord, chkRegExp, chkAimai}, btnOK, btnCancel);
 }
 
-bool TfrmSrchItem::Execute(TSettingsStore& Store, TItemSearchRequest& Request) {
+bool TfrmSrchItem::Execute(TSettingsStore& Store, int ListKind, TItemSearchRequest& Request) {
     Request.ItemText.clear();
     Request.ItemKind = mtMotionNum;
     Request.ItemOptions = 0;
     TfrmSrchItem dialog(Store, QApplication::activeWindow());
     dialog.exec();
-    return dialog.Result(Request);
+    return dialog.Result(ListKind, Request);
 }
 
-bool TfrmSrchItem::Result(TItemSearchRequest& Request) const {
+bool TfrmSrchItem::Result(int ListKind, TItemSearchRequest& Request) const {
     if (result() != Accepted || FText.isEmpty()) return false;
     const TItemSearchOptions choices = Choices();
     Request.ItemText = ToCp932(FText);
-    Request.ItemKind = static_cast<std::uint8_t>(ItemKindOfChoice(choices.SearchToken));
+    Request.ItemKind = static_cast<std::uint8_t>(ItemKindOfChoice(ListKind, choices.SearchToken));
     Request.ItemOptions = ItemOptionsOf(choices);
     Request.ItemDirection = ItemDirectionOf(choices.Direction);
     return true;

@@ -13,11 +13,12 @@ public:
     TfrmSrchItem(TSettingsStore& Store, QWidget* parent = nullptr);
 
     // Asks for an item-search request. The text is emptied, the kind set to 50 and the options to 0
-    // first; true when the dialog ended with OK and a text, which then fills the whole request.
-    static bool Execute(TSettingsStore& Store, TItemSearchRequest& Request);
+    // first; true when the dialog ended with OK and a text, which then fills the whole request. The
+    // field choices are those of a list of ListKind.
+    static bool Execute(TSettingsStore& Store, int ListKind, TItemSearchRequest& Request);
 
-    // After OK with a text: the request the controls give; false otherwise.
-    bool Result(TItemSearchRequest& Request) const;
+    // After OK with a text: the request the controls give in a list of ListKind; false otherwise.
+    bool Result(int ListKind, TItemSearchRequest& Request) const;
 
     // The controls as the choices stand, and back.
     TItemSearchOptions Choices() const;

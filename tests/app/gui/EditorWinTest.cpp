@@ -271,7 +271,7 @@ protected:
         root->OpenDialog = [this] { return ++Asked["open"], std::string(); };
         root->SearchDialog = [this](std::string&, std::uint8_t&, bool&) { return ++Asked["find"], false; };
         root->ReplaceDialog = [this](TSearchRequest&, bool&, bool&) { return ++Asked["replace"], false; };
-        root->ItemSearchDialog = [this](TItemSearchRequest&) { return ++Asked["item search"], false; };
+        root->ItemSearchDialog = [this](int, TItemSearchRequest&) { return ++Asked["item search"], false; };
         root->HintViewer = [this](const std::string& Title, const std::string&) { HintTitle = Title; };
         std::ofstream(dir / "Cheat.dat", std::ios::binary) << ":TO=To title\r\nTo body\r\n\\e\r\n";
         root->HintFolders = {dir};
@@ -695,7 +695,7 @@ TEST_F(EditorWinTest, ItemSearchFindsTheWholeFieldAndScrollsItIntoTheMiddle) {
     window.resize(600, 400);
     TEditorExVantor& editor = window.Editor();
     int asked = 0;
-    root->ItemSearchDialog = [&asked](TItemSearchRequest& request) {
+    root->ItemSearchDialog = [&asked](int, TItemSearchRequest& request) {
         ++asked;
         request = {"12", 50, 0, idDown};
         return true;

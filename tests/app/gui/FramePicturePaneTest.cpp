@@ -35,7 +35,7 @@ public:
         layout->addWidget(Pane);
         layout->addWidget(Editor);
     }
-    bool IsMotionList() const override { return Motion; }
+    bool OffersFramePreview() const override { return Motion; }
     bool SelectionSpansRows() const override { return false; }
     int CaretRow() const override { return Caret; }
     std::string LineText(int row) const override { return Lines.at(row); }

@@ -1,5 +1,6 @@
 #include "Cp932.h"
 #include "FormUtils.h"
+#include "ListKinds.h"
 #include "QtSettingsStore.h"
 #include "QtText.h"
 #include "SrchItem.h"
@@ -79,7 +80,7 @@ TEST_F(ItemSearchDialog, TheRequestFollowsTheControls) {
         SetItemIndex(form.rgpDirection, c.Direction);
         Confirm(form, "12");
         TItemSearchRequest request;
-        ASSERT_TRUE(form.Result(request));
+        ASSERT_TRUE(form.Result(lkMotion, request));
         EXPECT_EQ(request.ItemText, "12");
         EXPECT_EQ(request.ItemKind, c.Kind);
         EXPECT_EQ(request.ItemOptions, c.Options) << c.Token;
@@ -119,7 +120,7 @@ TEST_F(ItemSearchDialog, AnEmptyTextStoresOnlyTheOptions) {
     Click(form.chkMatchCase);
     Confirm(form, "");
     TItemSearchRequest request;
-    EXPECT_FALSE(form.Result(request));
+    EXPECT_FALSE(form.Result(lkMotion, request));
     EXPECT_TRUE(store->ReadBool("SearchItemOptions", "MatchCase", false));
     EXPECT_FALSE(store->ValueExists("SearchItems", "ItemText"));
 }
@@ -145,7 +146,7 @@ TEST_F(ItemSearchDialog, ExecuteClearsTheRequestAndGivesTheConfirmedOne) {
         QTest::mouseClick(form->btnOK, Qt::LeftButton);
     });
     TItemSearchRequest request{"old", 60, 9, idUp};
-    EXPECT_TRUE(TfrmSrchItem::Execute(*store, request));
+    EXPECT_TRUE(TfrmSrchItem::Execute(*store, lkMotion, request));
     EXPECT_EQ(request.ItemText, Utf8ToCp932("絵"));
     EXPECT_EQ(request.ItemKind, 53);
     EXPECT_EQ(request.ItemOptions, 16);
@@ -154,7 +155,7 @@ TEST_F(ItemSearchDialog, ExecuteClearsTheRequestAndGivesTheConfirmedOne) {
     QTimer::singleShot(0, [] {
         QTest::mouseClick(dynamic_cast<TfrmSrchItem*>(QApplication::activeModalWidget())->btnCancel, Qt::LeftButton);
     });
-    EXPECT_FALSE(TfrmSrchItem::Execute(*store, request));
+    EXPECT_FALSE(TfrmSrchItem::Execute(*store, lkMotion, request));
     EXPECT_EQ(request.ItemText, "");
     EXPECT_EQ(request.ItemKind, 50);
     EXPECT_EQ(request.ItemOptions, 0);
