@@ -2,7 +2,6 @@
 
 #include "AsciiText.h"
 #include "ColorReduction.h"
-#include "FileErrors.h"
 #include "MessageBox.h"
 #include "PatMake.h"
 #include "ReplacingFile.h"
@@ -80,18 +79,13 @@ class TPendingFile {
 public:
     TPendingFile(fs::path target, std::string name) : FTarget(std::move(target)), FName(std::move(name)) {}
 
-    // Writes through save(temporary name); the failure message, or empty on success.
-    template <class Save> std::string Write(Save save, const char* writeError) {
-        // A target that exists but cannot be replaced is refused before anything is written.
-        if (const std::string refusal = ReplaceRefusal(FTarget); !refusal.empty())
-            return Quoted(FName) + "を開けません\r\n" + refusal;
+    // Writes the new file through save(stream); the failure message, or empty on success.
+    std::string Write(const std::function<void(TStream&)>& save, const char* writeError) {
         try {
             FFile.emplace(FTarget);
-            save(FFile->TempName());
+            FFile->Write(save);
         } catch (const EFCreateError& e) {
             return WithCause(Quoted(FName) + "を開けません", e);
-        } catch (const EFOpenError&) {
-            return Quoted(FName) + "を開けません";
         } catch (const EWriteError& e) {
             return WithCause(Quoted(FName) + writeError, e);
         }
@@ -102,9 +96,8 @@ public:
     // Renames the written file over the target; the failure message, or empty. A failed commit
     // leaves the old target in place.
     std::string Commit() {
-        const int error = FFile->Commit();
-        if (error == 0) return {};
-        return Quoted(FName) + "を開けません\r\n" + ErrorCause(error, TErrorPlace::Folder);
+        const std::string cause = FFile->Commit();
+        return cause.empty() ? cause : Quoted(FName) + "を開けません\r\n" + cause;
     }
     // Undoes a commit after KeepOld: the old target comes back (or the new file goes when there was none).
     void Rollback() { FFile->Restore(); }
@@ -203,7 +196,7 @@ TMakeResult TCharMaker::Run() {
 
         TPendingFile bitmap(OutputFolder / bitmapName, bitmapName);
         TPendingFile pattern(OutputFolder / patternName, patternName);
-        std::string error = bitmap.Write([&](const fs::path& name) { made.Sheet->SaveToFile(name); },
+        std::string error = bitmap.Write([&](TStream& stream) { made.Sheet->SaveToStream(stream); },
                                          "の書き込み中にエラーが発生しました");
         if (!error.empty()) {
             Show(error, "エラー", TMsgIcon::Error);
@@ -211,7 +204,9 @@ TMakeResult TCharMaker::Run() {
         }
         made.Pattern->Scale = Scale;
         error = pattern.Write(
-            [&](const fs::path& name) { vantor ? made.Pattern->SaveToFile(name) : made.Pattern->SaveToCharFile(name); },
+            [&](TStream& stream) {
+                vantor ? made.Pattern->SaveToStream(stream) : made.Pattern->SaveToCharStream(stream);
+            },
             " の書き込み中にエラーが発生しました");
         if (tooManyColours) {
             std::string notice =

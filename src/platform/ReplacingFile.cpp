@@ -1,5 +1,6 @@
 #include "ReplacingFile.h"
 
+#include "FileErrors.h"
 #include "Paths.h"
 
 #include <algorithm>
@@ -57,13 +58,18 @@ template <class Make> fs::path MakeUnique(const fs::path& folder, const std::str
 // else holds locked is just as safe from removal.
 void Lock(const TFileHandle& file) { ::flock(file.Get(), LOCK_EX | LOCK_NB); }
 
+// Whether the entry Name (not followed) is the file of that device and inode.
+bool Holds(const fs::path& name, dev_t device, ino_t inode) {
+    struct stat st = {};
+    return ::lstat(name.c_str(), &st) == 0 && st.st_dev == device && st.st_ino == inode;
+}
+
 bool IsStale(const fs::path& name) {
     TFileHandle file(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat opened = {};
-    struct stat named = {};
-    if (!file || ::fstat(file.Get(), &opened) != 0 || ::lstat(name.c_str(), &named) != 0) return false;
-    return S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() && opened.st_ino == named.st_ino &&
-           opened.st_dev == named.st_dev && ::flock(file.Get(), LOCK_EX | LOCK_NB) == 0;
+    if (!file || ::fstat(file.Get(), &opened) != 0) return false;
+    return S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() && Holds(name, opened.st_dev, opened.st_ino) &&
+           ::flock(file.Get(), LOCK_EX | LOCK_NB) == 0;
 }
 
 // What a newly created file gets: read and write for all, less the process's umask.
@@ -100,6 +106,10 @@ void TReplacingFile::RemoveStaleTemporaries(const fs::path& Target) {
 }
 
 TReplacingFile::TReplacingFile(const fs::path& Target) : FTarget(AbsolutePath(Target)) {
+    // Renaming over a folder, a FIFO or a device, or over a file the user may not write, would not
+    // write that file but replace it.
+    if (std::string refusal = ReplaceRefusal(FTarget); !refusal.empty())
+        throw EFCreateError(Target, std::move(refusal));
     RemoveStaleTemporaries(FTarget);
     const std::string prefix = TemporaryPrefix(FTarget.filename().string());
     int error = 0;
@@ -112,6 +122,8 @@ TReplacingFile::TReplacingFile(const fs::path& Target) : FTarget(AbsolutePath(Ta
             struct stat st {};
             // Taken by a cleaner before the lock: try another name.
             if (::fstat(file.Get(), &st) != 0 || st.st_nlink == 0) return EEXIST;
+            FTempDevice = st.st_dev;
+            FTempInode = st.st_ino;
             ::fchmod(file.Get(), ::stat(FTarget.c_str(), &st) == 0 ? st.st_mode & 07777 : NewFileMode());
             FTempLock = std::move(file);
             return 0;
@@ -121,8 +133,16 @@ TReplacingFile::TReplacingFile(const fs::path& Target) : FTarget(AbsolutePath(Ta
 }
 
 TReplacingFile::~TReplacingFile() {
-    if (!FCommitted) ::unlink(FTemp.c_str());
+    if (!FCommitted && Holds(FTemp, FTempDevice, FTempInode)) ::unlink(FTemp.c_str());
     if (!FOld.empty()) ::unlink(FOld.c_str());
+}
+
+void TReplacingFile::Write(const std::function<void(TStream&)>& Write) {
+    TFileHandle file(::fcntl(FTempLock.Get(), F_DUPFD_CLOEXEC, 0)); // the lock stays with FTempLock
+    if (!file) throw EFCreateError(FTarget, errno);
+    TFileStream stream(std::move(file), FTarget);
+    Write(stream);
+    stream.Close();
 }
 
 bool TReplacingFile::KeepOld() {
@@ -138,10 +158,11 @@ bool TReplacingFile::KeepOld() {
     return !FOld.empty();
 }
 
-int TReplacingFile::Commit() {
-    if (::rename(FTemp.c_str(), FTarget.c_str()) != 0) return errno;
+std::string TReplacingFile::Commit() {
+    if (!Holds(FTemp, FTempDevice, FTempInode)) return kTemporaryReplaced;
+    if (::rename(FTemp.c_str(), FTarget.c_str()) != 0) return ErrorCause(errno, TErrorPlace::Folder);
     FCommitted = true;
-    return 0;
+    return Holds(FTarget, FTempDevice, FTempInode) ? std::string() : kTemporaryReplaced;
 }
 
 bool TReplacingFile::Restore() {
@@ -158,13 +179,11 @@ bool TReplacingFile::Restore() {
 void SaveFileReplacing(const fs::path& Name, const std::function<void(TStream&)>& Write) {
     TReplacingFile file(Name);
     try {
-        TFileStream stream(file.TempName(), fmCreate);
-        Write(stream);
-        stream.Close();
+        file.Write(Write);
     } catch (const EWriteError& e) {
         throw EWriteError(Name, e.Cause()); // the file the caller named, not the temporary one
     }
-    if (const int error = file.Commit()) throw EWriteError(Name, error);
+    if (const std::string cause = file.Commit(); !cause.empty()) throw EWriteError(Name, cause);
 }
 
 } // namespace quillon
