@@ -4,11 +4,15 @@
 #include "ColorReduction.h"
 #include "MessageBox.h"
 #include "PatMake.h"
+#include "Paths.h"
 #include "ReplacingFile.h"
 
-#include <cstdio>
-#include <fstream>
+#include <climits>
+#include <fcntl.h>
 #include <optional>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace quillon {
@@ -23,54 +27,94 @@ void Show(const std::string& text, const std::string& title, TMsgIcon icon) {
 std::string Quoted(const std::string& name) { return std::string("\"").append(name).append("\""); }
 
 // The record of a pair of new files being renamed over their targets: the bitmap's new file, the
-// pattern's, the two targets and the old bitmap kept beside them, each path ended by a NUL. It is
-// written (and flushed) after both new files and before the first rename, and removed after the
-// second. While it exists, those files are part of the pair and no stale temporaries: a run killed
-// between the renames leaves the new bitmap beside the old pattern, and the next run, before it
-// writes anything (which would remove them as stale), finishes the pair from the record.
+// pattern's, the two targets and the old bitmap kept beside them (or nothing), each path relative
+// to the record's folder and ended by a NUL, so that a folder moved with its record keeps working.
+// It is written (and flushed) after both new files and before the first rename, and removed after
+// the second. While it exists, those files are part of the pair and no stale temporaries: a run
+// killed between the renames leaves the new bitmap beside the old pattern, and the next run, before
+// it writes anything (which would remove them as stale), finishes the pair from the record.
+//
+// A record is the run's own only when it is a regular file of this user that names this run's two
+// targets, and for the others names of the temporary form of those targets (TReplacingFile) with
+// files that are missing (renamed already) or stale, as any other temporary must be to be removed.
+// Every other record (planted, copied from another folder, cut short) is removed and nothing it
+// names is touched.
 class TPairRecord {
 public:
-    explicit TPairRecord(fs::path Name) : FName(std::move(Name)) {}
+    TPairRecord(const fs::path& folder, const std::string& bitmapName, const std::string& patternName)
+        : FFolder(AbsolutePath(folder)), FName(FFolder / ("." + bitmapName + ".quillon-pair")),
+          FBitmap(AbsolutePath(folder / bitmapName)), FPattern(AbsolutePath(folder / patternName)) {}
 
     // Records Bitmap and Pattern; raises EStreamError.
     void Write(const TReplacingFile& Bitmap, const TReplacingFile& Pattern) const {
         std::string text;
         for (const fs::path* path :
              {&Bitmap.TempName(), &Pattern.TempName(), &Bitmap.Target(), &Pattern.Target(), &Bitmap.KeptName()})
-            text.append(path->string()).push_back('\0');
-        SaveFileReplacing(FName, [&text](TStream& stream) { stream.WriteBuffer(text.data(), text.size()); });
+            text.append(path->empty() ? std::string() : path->lexically_relative(FFolder).string()).push_back('\0');
+        SaveFileReplacing(
+            FName, [&text](TStream& stream) { stream.WriteBuffer(text.data(), text.size()); }, TTargetLink::Replace);
     }
-    void Remove() const {
-        std::error_code ignored;
-        fs::remove(FName, ignored);
-    }
+    void Remove() const { ::unlink(FName.c_str()); }
     // Finishes the pair that a killed run left, if any: when the bitmap was renamed, the new pattern
     // follows it (or, should that fail, the old bitmap goes back); otherwise the new files go and
-    // the old pair stays. The record goes only when the pair matches.
+    // the old pair stays. The record stays only when neither pair could be made whole.
     void Finish() const {
-        std::ifstream in(FName, std::ios::binary);
-        if (!in) return;
-        std::vector<fs::path> paths;
-        for (std::string path; std::getline(in, path, '\0');) paths.emplace_back(path);
-        in.close();
-        std::error_code ignored;
-        if (paths.size() == 5) {
-            const fs::path &bitmapTemp = paths[0], &patternTemp = paths[1], &bitmap = paths[2], &pattern = paths[3],
-                           &kept = paths[4];
-            if (fs::exists(bitmapTemp, ignored)) {
-                fs::remove(bitmapTemp, ignored);
-                fs::remove(patternTemp, ignored);
-            } else if (fs::exists(patternTemp, ignored) && ::rename(patternTemp.c_str(), pattern.c_str()) != 0 &&
-                       (kept.empty() || ::rename(kept.c_str(), bitmap.c_str()) != 0)) {
-                return; // neither pair could be made whole: everything stays for a later run
-            }
-            if (!kept.empty()) fs::remove(kept, ignored);
-        }
+        const std::optional<TPair> pair = Read();
+        if (pair && !FinishPair(*pair)) return;
         Remove();
     }
 
 private:
-    fs::path FName;
+    struct TPair {
+        fs::path BitmapTemp, PatternTemp, Kept; // Kept empty when the old bitmap was not kept
+    };
+    static constexpr std::size_t kMaxBytes = 5 * (PATH_MAX + 1);
+
+    // The record when it is this run's own (see above).
+    std::optional<TPair> Read() const {
+        TFileHandle file(::open(FName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat st {};
+        if (!file || ::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+            st.st_size > static_cast<off_t>(kMaxBytes))
+            return std::nullopt;
+        std::string text(static_cast<std::size_t>(st.st_size), '\0');
+        if (::read(file.Get(), text.data(), text.size()) != st.st_size || !text.ends_with('\0')) return std::nullopt;
+        std::vector<fs::path> paths;
+        for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+            end = text.find('\0', start);
+            const std::string_view path(text.data() + start, end - start);
+            paths.push_back(path.empty() ? fs::path() : (FFolder / path).lexically_normal());
+        }
+        if (paths.size() != 5 || paths[2] != FBitmap || paths[3] != FPattern ||
+            !TReplacingFile::IsTemporaryName(FBitmap, paths[0]) ||
+            !TReplacingFile::IsTemporaryName(FPattern, paths[1]) ||
+            !(paths[4].empty() || TReplacingFile::IsTemporaryName(FBitmap, paths[4])))
+            return std::nullopt;
+        for (const fs::path& name : {paths[0], paths[1], paths[4]})
+            if (!name.empty() && Exists(name) && !TReplacingFile::IsStale(name)) return std::nullopt;
+        return TPair{paths[0], paths[1], paths[4]};
+    }
+    // False when neither pair could be made whole: everything stays for a later run.
+    bool FinishPair(const TPair& pair) const {
+        if (Exists(pair.BitmapTemp)) { // the bitmap was not renamed: the old pair stays
+            ::unlink(pair.BitmapTemp.c_str());
+            ::unlink(pair.PatternTemp.c_str());
+        } else if (Exists(pair.PatternTemp) && ::rename(pair.PatternTemp.c_str(), FPattern.c_str()) != 0 &&
+                   (pair.Kept.empty() || ::rename(pair.Kept.c_str(), FBitmap.c_str()) != 0)) {
+            return false;
+        }
+        if (!pair.Kept.empty()) ::unlink(pair.Kept.c_str());
+        return true;
+    }
+    static bool Exists(const fs::path& name) {
+        struct stat st {};
+        return ::lstat(name.c_str(), &st) == 0;
+    }
+
+    fs::path FFolder; // the output folder, absolute
+    fs::path FName;   // the record
+    fs::path FBitmap; // this run's targets, links followed (as TReplacingFile names them)
+    fs::path FPattern;
 };
 
 // A file written beside its target under a temporary name and renamed over it (TReplacingFile),
@@ -158,7 +202,7 @@ TMakeResult TCharMaker::Run() {
     const bool keepPalette = UseDecColorDepth && DecColorDepthMethod == 3;
     const std::string bitmapName = CharBitmapName(CreateMode, Suffix);
     const std::string patternName = PatternFileName(CreateMode, Suffix);
-    const TPairRecord record(OutputFolder / ("." + bitmapName + ".quillon-pair"));
+    const TPairRecord record(OutputFolder, bitmapName, patternName);
     record.Finish();
     if (OnStart)
         OnStart(Quoted(patternName) + "と" + Quoted(bitmapName) + "を作成中です", static_cast<int>(Entries.size()));

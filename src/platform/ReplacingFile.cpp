@@ -64,14 +64,6 @@ bool Holds(const fs::path& name, dev_t device, ino_t inode) {
     return ::lstat(name.c_str(), &st) == 0 && st.st_dev == device && st.st_ino == inode;
 }
 
-bool IsStale(const fs::path& name) {
-    TFileHandle file(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat opened = {};
-    if (!file || ::fstat(file.Get(), &opened) != 0) return false;
-    return S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() && Holds(name, opened.st_dev, opened.st_ino) &&
-           ::flock(file.Get(), LOCK_EX | LOCK_NB) == 0;
-}
-
 // What a newly created file gets: read and write for all, less the process's umask.
 mode_t NewFileMode() {
     mode_t mask = ::umask(0);
@@ -90,32 +82,47 @@ std::string TReplacingFile::TemporaryPrefix(const std::string& FileName) {
     return "." + FileName.substr(0, keep) + hash + kMarker;
 }
 
-void TReplacingFile::RemoveStaleTemporaries(const fs::path& Target) {
+bool TReplacingFile::IsTemporaryName(const fs::path& Target, const fs::path& Name) {
     const std::string prefix = TemporaryPrefix(Target.filename().string());
+    const std::string name = Name.filename().string();
+    return Name.parent_path() == Target.parent_path() && name.size() == prefix.size() + kRandomBytes &&
+           name.starts_with(prefix) &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), IsRandomLetter);
+}
+
+bool TReplacingFile::IsStale(const fs::path& Name) {
+    TFileHandle file(::open(Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened = {};
+    if (!file || ::fstat(file.Get(), &opened) != 0) return false;
+    return S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() && Holds(Name, opened.st_dev, opened.st_ino) &&
+           ::flock(file.Get(), LOCK_EX | LOCK_NB) == 0;
+}
+
+void TReplacingFile::RemoveStaleTemporaries(const fs::path& Target) {
     const fs::path folder = Target.parent_path().empty() ? fs::path(".") : Target.parent_path();
+    const fs::path target = folder / Target.filename(); // the folder as its entries give it
     std::error_code ec;
     std::vector<fs::path> stale;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() == prefix.size() + kRandomBytes && name.starts_with(prefix) &&
-            std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), IsRandomLetter) &&
-            IsStale(it->path()))
-            stale.push_back(it->path());
-    }
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (IsTemporaryName(target, it->path()) && IsStale(it->path())) stale.push_back(it->path());
     for (const fs::path& name : stale) ::unlink(name.c_str());
 }
 
-TReplacingFile::TReplacingFile(const fs::path& Target) : FTarget(AbsolutePath(Target)) {
+TReplacingFile::TReplacingFile(const fs::path& Target, TTargetLink Link)
+    : FTarget(Link == TTargetLink::Follow ? AbsolutePath(Target)
+                                          : AbsolutePath(Target.parent_path()) / Target.filename()) {
     // Renaming over a folder, a FIFO or a device, or over a file the user may not write, would not
     // write that file but replace it.
-    if (std::string refusal = ReplaceRefusal(FTarget); !refusal.empty())
-        throw EFCreateError(Target, std::move(refusal));
+    if (Link == TTargetLink::Follow)
+        if (std::string refusal = ReplaceRefusal(FTarget); !refusal.empty())
+            throw EFCreateError(Target, std::move(refusal));
     RemoveStaleTemporaries(FTarget);
     const std::string prefix = TemporaryPrefix(FTarget.filename().string());
+    const int noFollow = Link == TTargetLink::Follow ? 0 : AT_SYMLINK_NOFOLLOW;
     int error = 0;
     FTemp = MakeUnique(
         FTarget.parent_path(), prefix,
-        [this](const fs::path& name) {
+        [&](const fs::path& name) {
             TFileHandle file(::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
             if (!file) return errno;
             Lock(file);
@@ -124,7 +131,8 @@ TReplacingFile::TReplacingFile(const fs::path& Target) : FTarget(AbsolutePath(Ta
             if (::fstat(file.Get(), &st) != 0 || st.st_nlink == 0) return EEXIST;
             FTempDevice = st.st_dev;
             FTempInode = st.st_ino;
-            ::fchmod(file.Get(), ::stat(FTarget.c_str(), &st) == 0 ? st.st_mode & 07777 : NewFileMode());
+            const bool hadTarget = ::fstatat(AT_FDCWD, FTarget.c_str(), &st, noFollow) == 0 && S_ISREG(st.st_mode);
+            ::fchmod(file.Get(), hadTarget ? st.st_mode & 07777 : NewFileMode());
             FTempLock = std::move(file);
             return 0;
         },
@@ -176,8 +184,8 @@ bool TReplacingFile::Restore() {
     return true;
 }
 
-void SaveFileReplacing(const fs::path& Name, const std::function<void(TStream&)>& Write) {
-    TReplacingFile file(Name);
+void SaveFileReplacing(const fs::path& Name, const std::function<void(TStream&)>& Write, TTargetLink Link) {
+    TReplacingFile file(Name, Link);
     try {
         file.Write(Write);
     } catch (const EWriteError& e) {

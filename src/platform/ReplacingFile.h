@@ -22,6 +22,8 @@
 // temporaries nor another user's, nor one still being written.
 //
 // A target that is a symbolic link is followed: the file it names is replaced, and the link stays.
+// A file of the program's own (a record beside its work) replaces whatever entry holds its name
+// instead (TTargetLink::Replace), so that a link planted there leads nowhere.
 #include "Streams.h"
 
 #include <filesystem>
@@ -34,14 +36,18 @@ namespace quillon {
 // The cause given when the new file's name no longer held it at its rename.
 inline constexpr const char* kTemporaryReplaced = "書き込み中のファイルが別のファイルに置き換えられました";
 
+// Whether a target that is a symbolic link is followed (the file it names is replaced) or replaced.
+enum class TTargetLink { Follow, Replace };
+
 class TReplacingFile {
 public:
     static constexpr std::size_t kMaxNameBytes = 255;
 
-    // Creates the temporary with the permissions of the target (those of a new file when there is
-    // none). EFCreateError, with its cause, when the folder takes no new file or the target exists
-    // but may not be replaced (ReplaceRefusal: a folder, no regular file, no permission to write it).
-    explicit TReplacingFile(const std::filesystem::path& Target);
+    // Creates the temporary with the permissions of the target when that is a regular file (those
+    // of a new file otherwise). EFCreateError, with its cause, when the folder takes no new file or
+    // a followed target exists but may not be replaced (ReplaceRefusal: a folder, no regular file,
+    // no permission to write it).
+    explicit TReplacingFile(const std::filesystem::path& Target, TTargetLink Link = TTargetLink::Follow);
     ~TReplacingFile(); // removes what this object made and did not commit
     TReplacingFile(const TReplacingFile&) = delete;
     TReplacingFile& operator=(const TReplacingFile&) = delete;
@@ -68,6 +74,11 @@ public:
 
     // The start of the target's temporaries: "." + name + ".quillon.", or its shortened form.
     static std::string TemporaryPrefix(const std::string& FileName);
+    // Whether Name has the form of one of Target's temporaries: in Target's folder, Target's
+    // prefix and six letters or digits.
+    static bool IsTemporaryName(const std::filesystem::path& Target, const std::filesystem::path& Name);
+    // Whether the file Name is stale (see above; its name is not looked at).
+    static bool IsStale(const std::filesystem::path& Name);
     // Removes the stale temporaries of Target (see above).
     static void RemoveStaleTemporaries(const std::filesystem::path& Target);
 
@@ -88,6 +99,7 @@ private:
 // temporary file is removed on failure. Raises EFCreateError (the folder does not take a new file)
 // or EWriteError (kTemporaryReplaced when the temporary was swapped), each with its cause and
 // naming Name, and whatever Write raises.
-void SaveFileReplacing(const std::filesystem::path& Name, const std::function<void(TStream&)>& Write);
+void SaveFileReplacing(const std::filesystem::path& Name, const std::function<void(TStream&)>& Write,
+                       TTargetLink Link = TTargetLink::Follow);
 
 } // namespace quillon
