@@ -2,15 +2,17 @@
 
 #include "AsciiText.h"
 #include "ColorReduction.h"
-#include "FileErrors.h"
 #include "MessageBox.h"
 #include "PatMake.h"
 #include "Paths.h"
 #include "ReplacingFile.h"
 
-#include <cstdio>
-#include <fstream>
+#include <climits>
+#include <fcntl.h>
 #include <optional>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace quillon {
@@ -25,54 +27,94 @@ void Show(const std::string& text, const std::string& title, TMsgIcon icon) {
 std::string Quoted(const std::string& name) { return std::string("\"").append(name).append("\""); }
 
 // The record of a pair of new files being renamed over their targets: the bitmap's new file, the
-// pattern's, the two targets and the old bitmap kept beside them, each path ended by a NUL. It is
-// written (and flushed) after both new files and before the first rename, and removed after the
-// second. While it exists, those files are part of the pair and no stale temporaries: a run killed
-// between the renames leaves the new bitmap beside the old pattern, and the next run, before it
-// writes anything (which would remove them as stale), finishes the pair from the record.
+// pattern's, the two targets and the old bitmap kept beside them (or nothing), each path relative
+// to the record's folder and ended by a NUL, so that a folder moved with its record keeps working.
+// It is written (and flushed) after both new files and before the first rename, and removed after
+// the second. While it exists, those files are part of the pair and no stale temporaries: a run
+// killed between the renames leaves the new bitmap beside the old pattern, and the next run, before
+// it writes anything (which would remove them as stale), finishes the pair from the record.
+//
+// A record is the run's own only when it is a regular file of this user that names this run's two
+// targets, and for the others names of the temporary form of those targets (TReplacingFile) with
+// files that are missing (renamed already) or stale, as any other temporary must be to be removed.
+// Every other record (planted, copied from another folder, cut short) is removed and nothing it
+// names is touched.
 class TPairRecord {
 public:
-    explicit TPairRecord(fs::path Name) : FName(std::move(Name)) {}
+    TPairRecord(const fs::path& folder, const std::string& bitmapName, const std::string& patternName)
+        : FFolder(AbsolutePath(folder)), FName(FFolder / ("." + bitmapName + ".quillon-pair")),
+          FBitmap(AbsolutePath(folder / bitmapName)), FPattern(AbsolutePath(folder / patternName)) {}
 
     // Records Bitmap and Pattern; raises EStreamError.
     void Write(const TReplacingFile& Bitmap, const TReplacingFile& Pattern) const {
         std::string text;
         for (const fs::path* path :
              {&Bitmap.TempName(), &Pattern.TempName(), &Bitmap.Target(), &Pattern.Target(), &Bitmap.KeptName()})
-            text.append(path->string()).push_back('\0');
-        SaveFileReplacing(FName, [&text](TStream& stream) { stream.WriteBuffer(text.data(), text.size()); });
+            text.append(path->empty() ? std::string() : path->lexically_relative(FFolder).string()).push_back('\0');
+        SaveFileReplacing(
+            FName, [&text](TStream& stream) { stream.WriteBuffer(text.data(), text.size()); }, TTargetLink::Replace);
     }
-    void Remove() const {
-        std::error_code ignored;
-        fs::remove(FName, ignored);
-    }
+    void Remove() const { ::unlink(FName.c_str()); }
     // Finishes the pair that a killed run left, if any: when the bitmap was renamed, the new pattern
     // follows it (or, should that fail, the old bitmap goes back); otherwise the new files go and
-    // the old pair stays. The record goes only when the pair matches.
+    // the old pair stays. The record stays only when neither pair could be made whole.
     void Finish() const {
-        std::ifstream in(FName, std::ios::binary);
-        if (!in) return;
-        std::vector<fs::path> paths;
-        for (std::string path; std::getline(in, path, '\0');) paths.emplace_back(path);
-        in.close();
-        std::error_code ignored;
-        if (paths.size() == 5) {
-            const fs::path &bitmapTemp = paths[0], &patternTemp = paths[1], &bitmap = paths[2], &pattern = paths[3],
-                           &kept = paths[4];
-            if (fs::exists(bitmapTemp, ignored)) {
-                fs::remove(bitmapTemp, ignored);
-                fs::remove(patternTemp, ignored);
-            } else if (fs::exists(patternTemp, ignored) && ::rename(patternTemp.c_str(), pattern.c_str()) != 0 &&
-                       (kept.empty() || ::rename(kept.c_str(), bitmap.c_str()) != 0)) {
-                return; // neither pair could be made whole: everything stays for a later run
-            }
-            if (!kept.empty()) fs::remove(kept, ignored);
-        }
+        const std::optional<TPair> pair = Read();
+        if (pair && !FinishPair(*pair)) return;
         Remove();
     }
 
 private:
-    fs::path FName;
+    struct TPair {
+        fs::path BitmapTemp, PatternTemp, Kept; // Kept empty when the old bitmap was not kept
+    };
+    static constexpr std::size_t kMaxBytes = 5 * (PATH_MAX + 1);
+
+    // The record when it is this run's own (see above).
+    std::optional<TPair> Read() const {
+        TFileHandle file(::open(FName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat st {};
+        if (!file || ::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+            st.st_size > static_cast<off_t>(kMaxBytes))
+            return std::nullopt;
+        std::string text(static_cast<std::size_t>(st.st_size), '\0');
+        if (::read(file.Get(), text.data(), text.size()) != st.st_size || !text.ends_with('\0')) return std::nullopt;
+        std::vector<fs::path> paths;
+        for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+            end = text.find('\0', start);
+            const std::string_view path(text.data() + start, end - start);
+            paths.push_back(path.empty() ? fs::path() : (FFolder / path).lexically_normal());
+        }
+        if (paths.size() != 5 || paths[2] != FBitmap || paths[3] != FPattern ||
+            !TReplacingFile::IsTemporaryName(FBitmap, paths[0]) ||
+            !TReplacingFile::IsTemporaryName(FPattern, paths[1]) ||
+            !(paths[4].empty() || TReplacingFile::IsTemporaryName(FBitmap, paths[4])))
+            return std::nullopt;
+        for (const fs::path& name : {paths[0], paths[1], paths[4]})
+            if (!name.empty() && Exists(name) && !TReplacingFile::IsStale(name)) return std::nullopt;
+        return TPair{paths[0], paths[1], paths[4]};
+    }
+    // False when neither pair could be made whole: everything stays for a later run.
+    bool FinishPair(const TPair& pair) const {
+        if (Exists(pair.BitmapTemp)) { // the bitmap was not renamed: the old pair stays
+            ::unlink(pair.BitmapTemp.c_str());
+            ::unlink(pair.PatternTemp.c_str());
+        } else if (Exists(pair.PatternTemp) && ::rename(pair.PatternTemp.c_str(), FPattern.c_str()) != 0 &&
+                   (pair.Kept.empty() || ::rename(pair.Kept.c_str(), FBitmap.c_str()) != 0)) {
+            return false;
+        }
+        if (!pair.Kept.empty()) ::unlink(pair.Kept.c_str());
+        return true;
+    }
+    static bool Exists(const fs::path& name) {
+        struct stat st {};
+        return ::lstat(name.c_str(), &st) == 0;
+    }
+
+    fs::path FFolder; // the output folder, absolute
+    fs::path FName;   // the record
+    fs::path FBitmap; // this run's targets, links followed (as TReplacingFile names them)
+    fs::path FPattern;
 };
 
 // A file written beside its target under a temporary name and renamed over it (TReplacingFile),
@@ -81,18 +123,13 @@ class TPendingFile {
 public:
     TPendingFile(fs::path target, std::string name) : FTarget(std::move(target)), FName(std::move(name)) {}
 
-    // Writes through save(temporary name); the failure message, or empty on success.
-    template <class Save> std::string Write(Save save, const char* writeError) {
-        // A target that exists but cannot be replaced is refused before anything is written.
-        if (const std::string refusal = ReplaceRefusal(FTarget); !refusal.empty())
-            return Quoted(FName) + "を開けません\r\n" + refusal;
+    // Writes the new file through save(stream); the failure message, or empty on success.
+    std::string Write(const std::function<void(TStream&)>& save, const char* writeError) {
         try {
             FFile.emplace(FTarget);
-            save(FFile->TempName());
+            FFile->Write(save);
         } catch (const EFCreateError& e) {
             return WithCause(Quoted(FName) + "を開けません", e);
-        } catch (const EFOpenError&) {
-            return Quoted(FName) + "を開けません";
         } catch (const EWriteError& e) {
             return WithCause(Quoted(FName) + writeError, e);
         }
@@ -103,9 +140,8 @@ public:
     // Renames the written file over the target; the failure message, or empty. A failed commit
     // leaves the old target in place.
     std::string Commit() {
-        const int error = FFile->Commit();
-        if (error == 0) return {};
-        return Quoted(FName) + "を開けません\r\n" + ErrorCause(error, TErrorPlace::Folder);
+        const std::string cause = FFile->Commit();
+        return cause.empty() ? cause : Quoted(FName) + "を開けません\r\n" + cause;
     }
     // Undoes a commit after KeepOld: the old target comes back (or the new file goes when there was none).
     void Rollback() { FFile->Restore(); }
@@ -166,7 +202,7 @@ TMakeResult TCharMaker::Run() {
     const bool keepPalette = UseDecColorDepth && DecColorDepthMethod == 3;
     const std::string bitmapName = CharBitmapName(CreateMode, Suffix);
     const std::string patternName = PatternFileName(CreateMode, Suffix);
-    const TPairRecord record(OutputFolder / ("." + bitmapName + ".quillon-pair"));
+    const TPairRecord record(OutputFolder, bitmapName, patternName);
     record.Finish();
     if (OnStart)
         OnStart(Quoted(patternName) + "と" + Quoted(bitmapName) + "を作成中です", static_cast<int>(Entries.size()));
@@ -205,7 +241,7 @@ TMakeResult TCharMaker::Run() {
         // A pair made before in another case is written over, never doubled beside it.
         TPendingFile bitmap(ExistingNameNoCase(OutputFolder / bitmapName), bitmapName);
         TPendingFile pattern(ExistingNameNoCase(OutputFolder / patternName), patternName);
-        std::string error = bitmap.Write([&](const fs::path& name) { made.Sheet->SaveToFile(name); },
+        std::string error = bitmap.Write([&](TStream& stream) { made.Sheet->SaveToStream(stream); },
                                          "の書き込み中にエラーが発生しました");
         if (!error.empty()) {
             Show(error, "エラー", TMsgIcon::Error);
@@ -213,7 +249,9 @@ TMakeResult TCharMaker::Run() {
         }
         made.Pattern->Scale = Scale;
         error = pattern.Write(
-            [&](const fs::path& name) { vantor ? made.Pattern->SaveToFile(name) : made.Pattern->SaveToCharFile(name); },
+            [&](TStream& stream) {
+                vantor ? made.Pattern->SaveToStream(stream) : made.Pattern->SaveToCharStream(stream);
+            },
             " の書き込み中にエラーが発生しました");
         if (tooManyColours) {
             std::string notice =

@@ -11,11 +11,14 @@
 // new one and both old files stay. Only on a file system without hard links (or when that renaming
 // back fails) does such a failure leave the new bitmap beside the old pattern.
 // Before the first rename a record of the pair (".CHARA.BMP.quillon-pair" beside the bitmap) names
-// the new files, the targets and the kept bitmap. A run killed between the renames leaves the new
-// bitmap beside the old pattern and the record; the next run, before it writes anything (which
-// would remove those files as stale temporaries), renames the new pattern into place (or, failing
-// that, the kept bitmap back) and removes the record. A run killed before the first rename leaves
-// the old pair. The maker removes no file but its own temporaries.
+// the new files, the targets and the kept bitmap, relative to its folder. A run killed between the
+// renames leaves the new bitmap beside the old pattern and the record; the next run, before it
+// writes anything (which would remove those files as stale temporaries), renames the new pattern
+// into place (or, failing that, the kept bitmap back) and removes the record. A run killed before
+// the first rename leaves the old pair. A record is followed only when it names this run's targets
+// and, beside them, temporaries of theirs that are gone or stale; any other record (an archive's,
+// another folder's, another user's) is removed unread. The maker removes no file but its own
+// temporaries, and writes its files only through the descriptors that created them.
 // A target that is a symbolic link is written through it: the file it names is replaced.
 // A target that exists but cannot be replaced (a folder, a FIFO, no permission) is refused, with
 // the cause, before anything is written.

@@ -1,6 +1,7 @@
 #include "DIB.h"
 
 #include "AsciiText.h"
+#include "ReplacingFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -634,9 +635,7 @@ void TDIB::LoadFromFile(const std::filesystem::path& name) {
 }
 
 void TDIB::SaveToFile(const std::filesystem::path& name) const {
-    TFileStream stream(name, fmCreate);
-    SaveToStream(stream);
-    stream.Close();
+    SaveFileReplacing(name, [this](TStream& stream) { SaveToStream(stream); });
 }
 
 } // namespace quillon

@@ -165,6 +165,7 @@ public:
     void LoadFromStream(TStream& stream);
     void SaveToStream(TStream& stream) const;
     void LoadFromFile(const std::filesystem::path& name);
+    // Replaces the file through a new one (SaveFileReplacing, which says what it raises).
     void SaveToFile(const std::filesystem::path& name) const;
 
 private:

@@ -1,5 +1,7 @@
 #include "Pattern.h"
 
+#include "ReplacingFile.h"
+
 #include <algorithm>
 #include <array>
 
@@ -296,9 +298,7 @@ void TVantorPattern::SaveToStream(TStream& stream) const {
 }
 
 void TVantorPattern::SaveToFile(const std::filesystem::path& name) const {
-    TFileStream stream(name, fmCreate);
-    SaveToStream(stream);
-    stream.Close();
+    SaveFileReplacing(name, [this](TStream& stream) { SaveToStream(stream); });
 }
 
 void TVantorPattern::SaveToCharStream(TStream& stream) const {
@@ -313,9 +313,7 @@ void TVantorPattern::SaveToCharStream(TStream& stream) const {
 }
 
 void TVantorPattern::SaveToCharFile(const std::filesystem::path& name) const {
-    TFileStream stream(name, fmCreate);
-    SaveToCharStream(stream);
-    stream.Close();
+    SaveFileReplacing(name, [this](TStream& stream) { SaveToCharStream(stream); });
 }
 
 } // namespace quillon

@@ -109,6 +109,7 @@ public:
     void LoadFromStream(TStream& stream);
     void LoadFromFile(const std::filesystem::path& name);
     void SaveToStream(TStream& stream) const; // the Vantor format
+    // The files are replaced through new ones (SaveFileReplacing, which says what it raises).
     void SaveToFile(const std::filesystem::path& name) const;
     void SaveToCharStream(TStream& stream) const; // the classic format
     void SaveToCharFile(const std::filesystem::path& name) const;

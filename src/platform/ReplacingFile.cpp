@@ -1,5 +1,6 @@
 #include "ReplacingFile.h"
 
+#include "FileErrors.h"
 #include "Paths.h"
 
 #include <algorithm>
@@ -57,13 +58,10 @@ template <class Make> fs::path MakeUnique(const fs::path& folder, const std::str
 // else holds locked is just as safe from removal.
 void Lock(const TFileHandle& file) { ::flock(file.Get(), LOCK_EX | LOCK_NB); }
 
-bool IsStale(const fs::path& name) {
-    TFileHandle file(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat opened = {};
-    struct stat named = {};
-    if (!file || ::fstat(file.Get(), &opened) != 0 || ::lstat(name.c_str(), &named) != 0) return false;
-    return S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() && opened.st_ino == named.st_ino &&
-           opened.st_dev == named.st_dev && ::flock(file.Get(), LOCK_EX | LOCK_NB) == 0;
+// Whether the entry Name (not followed) is the file of that device and inode.
+bool Holds(const fs::path& name, dev_t device, ino_t inode) {
+    struct stat st = {};
+    return ::lstat(name.c_str(), &st) == 0 && st.st_dev == device && st.st_ino == inode;
 }
 
 // What a newly created file gets: read and write for all, less the process's umask.
@@ -84,35 +82,57 @@ std::string TReplacingFile::TemporaryPrefix(const std::string& FileName) {
     return "." + FileName.substr(0, keep) + hash + kMarker;
 }
 
-void TReplacingFile::RemoveStaleTemporaries(const fs::path& Target) {
+bool TReplacingFile::IsTemporaryName(const fs::path& Target, const fs::path& Name) {
     const std::string prefix = TemporaryPrefix(Target.filename().string());
+    const std::string name = Name.filename().string();
+    return Name.parent_path() == Target.parent_path() && name.size() == prefix.size() + kRandomBytes &&
+           name.starts_with(prefix) &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), IsRandomLetter);
+}
+
+bool TReplacingFile::IsStale(const fs::path& Name) {
+    TFileHandle file(::open(Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened = {};
+    if (!file || ::fstat(file.Get(), &opened) != 0) return false;
+    return S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() && Holds(Name, opened.st_dev, opened.st_ino) &&
+           ::flock(file.Get(), LOCK_EX | LOCK_NB) == 0;
+}
+
+void TReplacingFile::RemoveStaleTemporaries(const fs::path& Target) {
     const fs::path folder = Target.parent_path().empty() ? fs::path(".") : Target.parent_path();
+    const fs::path target = folder / Target.filename(); // the folder as its entries give it
     std::error_code ec;
     std::vector<fs::path> stale;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() == prefix.size() + kRandomBytes && name.starts_with(prefix) &&
-            std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), IsRandomLetter) &&
-            IsStale(it->path()))
-            stale.push_back(it->path());
-    }
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (IsTemporaryName(target, it->path()) && IsStale(it->path())) stale.push_back(it->path());
     for (const fs::path& name : stale) ::unlink(name.c_str());
 }
 
-TReplacingFile::TReplacingFile(const fs::path& Target) : FTarget(AbsolutePath(Target)) {
+TReplacingFile::TReplacingFile(const fs::path& Target, TTargetLink Link)
+    : FTarget(Link == TTargetLink::Follow ? AbsolutePath(Target)
+                                          : AbsolutePath(Target.parent_path()) / Target.filename()) {
+    // Renaming over a folder, a FIFO or a device, or over a file the user may not write, would not
+    // write that file but replace it.
+    if (Link == TTargetLink::Follow)
+        if (std::string refusal = ReplaceRefusal(FTarget); !refusal.empty())
+            throw EFCreateError(Target, std::move(refusal));
     RemoveStaleTemporaries(FTarget);
     const std::string prefix = TemporaryPrefix(FTarget.filename().string());
+    const int noFollow = Link == TTargetLink::Follow ? 0 : AT_SYMLINK_NOFOLLOW;
     int error = 0;
     FTemp = MakeUnique(
         FTarget.parent_path(), prefix,
-        [this](const fs::path& name) {
+        [&](const fs::path& name) {
             TFileHandle file(::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
             if (!file) return errno;
             Lock(file);
             struct stat st {};
             // Taken by a cleaner before the lock: try another name.
             if (::fstat(file.Get(), &st) != 0 || st.st_nlink == 0) return EEXIST;
-            ::fchmod(file.Get(), ::stat(FTarget.c_str(), &st) == 0 ? st.st_mode & 07777 : NewFileMode());
+            FTempDevice = st.st_dev;
+            FTempInode = st.st_ino;
+            const bool hadTarget = ::fstatat(AT_FDCWD, FTarget.c_str(), &st, noFollow) == 0 && S_ISREG(st.st_mode);
+            ::fchmod(file.Get(), hadTarget ? st.st_mode & 07777 : NewFileMode());
             FTempLock = std::move(file);
             return 0;
         },
@@ -121,8 +141,16 @@ TReplacingFile::TReplacingFile(const fs::path& Target) : FTarget(AbsolutePath(Ta
 }
 
 TReplacingFile::~TReplacingFile() {
-    if (!FCommitted) ::unlink(FTemp.c_str());
+    if (!FCommitted && Holds(FTemp, FTempDevice, FTempInode)) ::unlink(FTemp.c_str());
     if (!FOld.empty()) ::unlink(FOld.c_str());
+}
+
+void TReplacingFile::Write(const std::function<void(TStream&)>& Write) {
+    TFileHandle file(::fcntl(FTempLock.Get(), F_DUPFD_CLOEXEC, 0)); // the lock stays with FTempLock
+    if (!file) throw EFCreateError(FTarget, errno);
+    TFileStream stream(std::move(file), FTarget);
+    Write(stream);
+    stream.Close();
 }
 
 bool TReplacingFile::KeepOld() {
@@ -138,10 +166,11 @@ bool TReplacingFile::KeepOld() {
     return !FOld.empty();
 }
 
-int TReplacingFile::Commit() {
-    if (::rename(FTemp.c_str(), FTarget.c_str()) != 0) return errno;
+std::string TReplacingFile::Commit() {
+    if (!Holds(FTemp, FTempDevice, FTempInode)) return kTemporaryReplaced;
+    if (::rename(FTemp.c_str(), FTarget.c_str()) != 0) return ErrorCause(errno, TErrorPlace::Folder);
     FCommitted = true;
-    return 0;
+    return Holds(FTarget, FTempDevice, FTempInode) ? std::string() : kTemporaryReplaced;
 }
 
 bool TReplacingFile::Restore() {
@@ -155,16 +184,14 @@ bool TReplacingFile::Restore() {
     return true;
 }
 
-void SaveFileReplacing(const fs::path& Name, const std::function<void(TStream&)>& Write) {
-    TReplacingFile file(Name);
+void SaveFileReplacing(const fs::path& Name, const std::function<void(TStream&)>& Write, TTargetLink Link) {
+    TReplacingFile file(Name, Link);
     try {
-        TFileStream stream(file.TempName(), fmCreate);
-        Write(stream);
-        stream.Close();
+        file.Write(Write);
     } catch (const EWriteError& e) {
         throw EWriteError(Name, e.Cause()); // the file the caller named, not the temporary one
     }
-    if (const int error = file.Commit()) throw EWriteError(Name, error);
+    if (const std::string cause = file.Commit(); !cause.empty()) throw EWriteError(Name, cause);
 }
 
 } // namespace quillon

@@ -12,8 +12,9 @@ namespace quillon {
 EFOpenError::EFOpenError(const std::filesystem::path& name, std::string cause)
     : EStreamError("ファイル " + name.string() + " を開けません", std::move(cause)) {}
 EFCreateError::EFCreateError(const std::filesystem::path& name, int error)
-    : EStreamError("ファイル " + name.string() + " を作成できません",
-                   error ? ErrorCause(error, TErrorPlace::Folder) : std::string()) {}
+    : EFCreateError(name, error ? ErrorCause(error, TErrorPlace::Folder) : std::string()) {}
+EFCreateError::EFCreateError(const std::filesystem::path& name, std::string cause)
+    : EStreamError("ファイル " + name.string() + " を作成できません", std::move(cause)) {}
 EWriteError::EWriteError(const std::filesystem::path& name, int error)
     : EWriteError(name, ErrorCause(error, TErrorPlace::Folder)) {}
 EWriteError::EWriteError(const std::filesystem::path& name, std::string cause)
@@ -150,6 +151,12 @@ TFileStream::TFileStream(const std::filesystem::path& name, TFileMode mode) : FN
         throw EFOpenError(name, file.Handle ? ErrorCause(errno) : file.Cause());
     }
     file.Handle.Release(); // the stream closes it now
+}
+
+TFileStream::TFileStream(TFileHandle file, const std::filesystem::path& name) : FName(name), FMode(fmCreate) {
+    FFile = ::fdopen(file.Get(), "w+b");
+    if (!FFile) throw EFCreateError(name, errno);
+    file.Release(); // the stream closes it now
 }
 
 TFileStream::~TFileStream() {

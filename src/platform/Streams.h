@@ -43,6 +43,7 @@ public:
 class EFCreateError : public EStreamError {
 public:
     explicit EFCreateError(const std::filesystem::path& name, int error = 0);
+    EFCreateError(const std::filesystem::path& name, std::string cause);
 };
 
 enum TSeekOrigin { soBeginning, soCurrent, soEnd };
@@ -137,7 +138,10 @@ TOpenedFile OpenFileNoWait(const std::filesystem::path& name, TFileMode mode);
 // when the file holds more than maxSize bytes (also when it grows past them while it is read).
 int ReadOpenedFile(const TOpenedFile& file, std::int64_t maxSize, std::string& bytes);
 
-// A stream over a file, opened for reading or created empty with OpenFileNoWait.
+// A stream over a file, opened for reading or created empty with OpenFileNoWait, or written through
+// the descriptor of a file its owner created. The files the program writes for the user are written
+// the second way, through TReplacingFile, which never opens a name a second time; a file created by
+// name here may be whatever someone put under that name.
 //
 // Writes are buffered, so a full disk may show only when the buffer goes out: a writer therefore
 // ends with Close, which flushes the file to the disk and closes it and raises EWriteError when any
@@ -146,6 +150,9 @@ int ReadOpenedFile(const TOpenedFile& file, std::int64_t maxSize, std::string& b
 class TFileStream : public TStream {
 public:
     TFileStream(const std::filesystem::path& name, TFileMode mode); // EFOpenError / EFCreateError
+    // Writes through file, a new file open for writing; name is the one that messages give.
+    // EFCreateError when the descriptor takes no stream.
+    TFileStream(TFileHandle file, const std::filesystem::path& name);
     ~TFileStream() override;
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;

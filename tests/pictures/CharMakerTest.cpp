@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <fstream>
+#include <map>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +33,25 @@ std::vector<std::string> Files(const fs::path& folder) {
 std::string Contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every entry under root, links not followed: its owner, inode and kind with a hash of its contents
+// or the link's target; so that any file written, renamed, removed or replaced shows.
+std::map<std::string, std::string> Tree(const fs::path& root) {
+    std::map<std::string, std::string> tree;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0) continue;
+        std::string what = std::to_string(st.st_uid) + " " + std::to_string(st.st_ino) + " ";
+        if (S_ISLNK(st.st_mode))
+            what += "link to " + fs::read_symlink(entry.path()).string();
+        else if (S_ISDIR(st.st_mode))
+            what += "folder";
+        else
+            what += "file " + std::to_string(std::hash<std::string>{}(Contents(entry.path())));
+        tree[entry.path().lexically_relative(root).string()] = what;
+    }
+    return tree;
 }
 
 class CharMaker : public ::testing::Test {
@@ -61,6 +83,27 @@ protected:
             e.Path = Dir / name;
             Maker.Entries.push_back(e);
         }
+    }
+
+    // Runs the maker in a child process that Arm makes end inside the run, as a kill would.
+    void RunKilled(void (*Arm)(TCharMaker&)) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Arm(Maker);
+            Maker.Run();
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    // A run into folder that the user cancels as it starts: it only finishes what a killed run left.
+    void RunCancelledAtOnce(const fs::path& folder) {
+        TCharMaker next = Maker;
+        next.OutputFolder = folder;
+        next.OnStart = [&next](const std::string&, int) { next.Cancel(); };
+        EXPECT_EQ(next.Run(), mrCancelled);
     }
 
     void ExpectBoxes(const std::vector<std::pair<std::string, std::string>>& expected) {
@@ -322,24 +365,177 @@ TEST_F(CharMaker, AKillAtAnyPointLeavesAMatchingPairForTheNextRun) {
         SCOPED_TRACE(kill.Point);
         { std::ofstream(Dir / "CHARA.BMP") << "old bitmap"; }
         { std::ofstream(Dir / "PATTERN.PAT") << "old pattern"; }
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            kill.Arm(Maker);
-            Maker.Run();
-            ::_exit(1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        Boxes.Shown.clear();
-        TCharMaker next = Maker;
-        next.OnStart = [&next](const std::string&, int) { next.Cancel(); };
-        EXPECT_EQ(next.Run(), mrCancelled);
+        RunKilled(kill.Arm);
+        RunCancelledAtOnce(Dir.Path());
         EXPECT_TRUE(Contents(Dir / "CHARA.BMP") == (kill.NewPair ? newBitmap : "old bitmap"));
         EXPECT_TRUE(Contents(Dir / "PATTERN.PAT") == (kill.NewPair ? newPattern : "old pattern"));
         EXPECT_EQ(Files(Dir.Path()), (std::vector<std::string>{"CHARA.BMP", "PATTERN.PAT"}));
     }
+}
+
+// The record names its files relative to its folder: a folder moved or copied after a run was killed
+// between the renames has its own pair finished where it is now. A copy's record named the
+// original folder's files, and its run finished (or removed) those instead.
+TEST_F(CharMaker, AKilledRunsFolderIsFinishedWhereverItWasMovedOrCopied) {
+    AddPictures(2, 24, 40);
+    const fs::path first = Dir / "first", moved = Dir / "moved", copy = Dir / "copy";
+    fs::create_directory(first);
+    { std::ofstream(first / "CHARA.BMP") << "old bitmap"; }
+    { std::ofstream(first / "PATTERN.PAT") << "old pattern"; }
+    Maker.OutputFolder = first;
+    RunKilled([](TCharMaker& m) { m.OnBitmapCommitted = [] { ::_exit(0); }; });
+    ASSERT_EQ(Contents(first / "PATTERN.PAT"), "old pattern");
+    fs::copy(first, copy, fs::copy_options::recursive);
+    fs::rename(first, moved);
+    const auto original = Tree(moved);
+    RunCancelledAtOnce(copy);
+    EXPECT_EQ(Tree(moved), original);
+    RunCancelledAtOnce(moved);
+    for (const fs::path& folder : {moved, copy}) {
+        SCOPED_TRACE(folder.filename().string());
+        EXPECT_EQ(Files(folder), (std::vector<std::string>{"CHARA.BMP", "PATTERN.PAT"}));
+        EXPECT_NE(Contents(folder / "CHARA.BMP"), "old bitmap");
+        EXPECT_NE(Contents(folder / "PATTERN.PAT"), "old pattern");
+    }
+    EXPECT_TRUE(Contents(moved / "PATTERN.PAT") == Contents(copy / "PATTERN.PAT"));
+}
+
+// Records the maker did not write for this folder, as an unpacked archive or a shared folder brings
+// them. Each used to make the next run remove or rename what it named: files outside the folder,
+// the user's own files beside the list, links, files of another user or of a run in progress. Now
+// such a record goes and nothing else changes, in the folder or outside it.
+TEST_F(CharMaker, APlantedRecordChangesNothingButItself) {
+    AddPictures(1, 24, 40);
+    TTempDir outside;
+    const fs::path& out = outside.Path();
+    const fs::path record = Dir / ".CHARA.BMP.quillon-pair";
+    struct TCase {
+        const char* What;
+        void (*Plant)(const fs::path& dir, const fs::path& out, std::vector<TFileHandle>& held);
+        bool OtherUser; // needs a second user: only when the tests run as root
+    };
+    // The record's five names: the bitmap's new file, the pattern's, the two targets, the kept bitmap.
+    static const auto write = [](const fs::path& name, const std::vector<std::string>& paths) {
+        std::string text;
+        for (const std::string& path : paths) text.append(path).push_back('\0');
+        std::ofstream(name, std::ios::binary) << text;
+        return name;
+    };
+    static const auto stale = [](const fs::path& name) { std::ofstream(name) << "someone's"; };
+    const TCase cases[] = {
+        {"files outside the folder",
+         [](const fs::path& d, const fs::path& o, std::vector<TFileHandle>&) {
+             write(d / ".CHARA.BMP.quillon-pair",
+                   {o / "a.txt", o / "b.txt", d / "CHARA.BMP", d / "PATTERN.PAT", o / "c.txt"});
+         },
+         false},
+        {"the user's files in the folder as the new files",
+         [](const fs::path& d, const fs::path&, std::vector<TFileHandle>&) {
+             write(d / ".CHARA.BMP.quillon-pair", {"gone.txt", "e.txt", "CHARA.BMP", "PATTERN.PAT", "d.txt"});
+         },
+         false},
+        {"the user's files in the folder as the targets",
+         [](const fs::path& d, const fs::path&, std::vector<TFileHandle>&) {
+             write(d / ".CHARA.BMP.quillon-pair", {d / "gone.txt", d / "e.txt", d / "CHARA.BMP", d / "d.txt", ""});
+         },
+         false},
+        {"temporaries of other targets",
+         [](const fs::path& d, const fs::path& o, std::vector<TFileHandle>&) {
+             stale(o / ".b.txt.quillon.Tmp001");
+             write(d / ".CHARA.BMP.quillon-pair",
+                   {o / ".a.txt.quillon.Gone01", o / ".b.txt.quillon.Tmp001", o / "a.txt", o / "b.txt", ""});
+         },
+         false},
+        {"temporaries of the targets' names in another folder",
+         [](const fs::path& d, const fs::path& o, std::vector<TFileHandle>&) {
+             stale(o / ".PATTERN.PAT.quillon.Tmp001");
+             stale(o / ".CHARA.BMP.quillon.Tmp002");
+             write(d / ".CHARA.BMP.quillon-pair", {".CHARA.BMP.quillon.Gone01", o / ".PATTERN.PAT.quillon.Tmp001",
+                                                   "CHARA.BMP", "PATTERN.PAT", o / ".CHARA.BMP.quillon.Tmp002"});
+         },
+         false},
+        {"links under the temporaries' names",
+         [](const fs::path& d, const fs::path& o, std::vector<TFileHandle>&) {
+             fs::create_symlink(o / "a.txt", d / ".PATTERN.PAT.quillon.Lnk001");
+             fs::create_symlink(o / "b.txt", d / ".CHARA.BMP.quillon.Lnk002");
+             write(d / ".CHARA.BMP.quillon-pair", {".CHARA.BMP.quillon.Gone01", ".PATTERN.PAT.quillon.Lnk001",
+                                                   "CHARA.BMP", "PATTERN.PAT", ".CHARA.BMP.quillon.Lnk002"});
+         },
+         false},
+        {"a temporary still being written",
+         [](const fs::path& d, const fs::path&, std::vector<TFileHandle>& held) {
+             stale(d / ".PATTERN.PAT.quillon.Use001");
+             held.emplace_back(::open((d / ".PATTERN.PAT.quillon.Use001").c_str(), O_RDONLY | O_CLOEXEC));
+             ::flock(held.back().Get(), LOCK_EX);
+             write(d / ".CHARA.BMP.quillon-pair",
+                   {".CHARA.BMP.quillon.Gone01", ".PATTERN.PAT.quillon.Use001", "CHARA.BMP", "PATTERN.PAT", ""});
+         },
+         false},
+        {"a record cut short",
+         [](const fs::path& d, const fs::path&, std::vector<TFileHandle>&) {
+             stale(d / ".PATTERN.PAT.quillon.Tmp001");
+             write(d / ".CHARA.BMP.quillon-pair", {".CHARA.BMP.quillon.Gone01", ".PATTERN.PAT.quillon.Tmp001"});
+         },
+         false},
+        {"a record that is a link",
+         [](const fs::path& d, const fs::path& o, std::vector<TFileHandle>&) {
+             stale(d / ".PATTERN.PAT.quillon.Tmp001");
+             fs::create_symlink(write(o / "record", {".CHARA.BMP.quillon.Gone01", ".PATTERN.PAT.quillon.Tmp001",
+                                                     "CHARA.BMP", "PATTERN.PAT", ""}),
+                                d / ".CHARA.BMP.quillon-pair");
+         },
+         false},
+        {"another user's temporary",
+         [](const fs::path& d, const fs::path&, std::vector<TFileHandle>&) {
+             stale(d / ".PATTERN.PAT.quillon.Usr001");
+             ASSERT_EQ(::chown((d / ".PATTERN.PAT.quillon.Usr001").c_str(), 65534, 65534), 0);
+             write(d / ".CHARA.BMP.quillon-pair",
+                   {".CHARA.BMP.quillon.Gone01", ".PATTERN.PAT.quillon.Usr001", "CHARA.BMP", "PATTERN.PAT", ""});
+         },
+         true},
+        {"another user's record",
+         [](const fs::path& d, const fs::path&, std::vector<TFileHandle>&) {
+             stale(d / ".PATTERN.PAT.quillon.Tmp001");
+             const fs::path name =
+                 write(d / ".CHARA.BMP.quillon-pair",
+                       {".CHARA.BMP.quillon.Gone01", ".PATTERN.PAT.quillon.Tmp001", "CHARA.BMP", "PATTERN.PAT", ""});
+             ASSERT_EQ(::chown(name.c_str(), 65534, 65534), 0);
+         },
+         true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        if (c.OtherUser && ::geteuid() != 0) continue;
+        std::vector<fs::path> left;
+        for (const fs::path& folder : {Dir.Path(), out})
+            for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+                if (entry.path().extension() != ".bmp") left.push_back(entry.path());
+        for (const fs::path& name : left) fs::remove_all(name);
+        { std::ofstream(Dir / "CHARA.BMP") << "old bitmap"; }
+        { std::ofstream(Dir / "PATTERN.PAT") << "old pattern"; }
+        for (const char* name : {"d.txt", "e.txt"}) std::ofstream(Dir / name) << name;
+        for (const char* name : {"a.txt", "b.txt", "c.txt"}) std::ofstream(out / name) << name;
+        std::vector<TFileHandle> held;
+        c.Plant(Dir.Path(), out, held);
+        std::map<std::string, std::string> inside = Tree(Dir.Path());
+        const std::map<std::string, std::string> outsideBefore = Tree(out);
+        ASSERT_EQ(inside.erase(record.filename().string()), 1u);
+        RunCancelledAtOnce(Dir.Path());
+        EXPECT_EQ(Tree(Dir.Path()), inside);
+        EXPECT_EQ(Tree(out), outsideBefore);
+    }
+}
+
+// A link planted at the record's name while the maker works leads nowhere: the record replaces the
+// link, and the file the link named keeps its text.
+TEST_F(CharMaker, ALinkPlantedAtTheRecordsNameLeadsNowhere) {
+    AddPictures(1, 24, 40);
+    TTempDir outside;
+    { std::ofstream(outside / "notes.txt") << "notes"; }
+    Maker.OnCollected = [&] { fs::create_symlink(outside / "notes.txt", Dir / ".CHARA.BMP.quillon-pair"); };
+    EXPECT_EQ(Maker.Run(), mrMade);
+    EXPECT_EQ(Contents(outside / "notes.txt"), "notes");
+    EXPECT_EQ(Files(Dir.Path()), (std::vector<std::string>{"CHARA.BMP", "PATTERN.PAT"}));
 }
 
 // Files of the same names as the maker's former temporaries are not the maker's: a failed run (a

@@ -1,6 +1,7 @@
 // Tiny picture files that ask for enormous pictures: every reader, conversion and collector refuses
 // them before it allocates more than the picture-size rule allows.
 #include "CharImages.h"
+#include "FileSizeLimit.h"
 #include "HostileFixtures.h"
 #include "PatMake.h"
 #include "PatMakeFixtures.h"
@@ -225,23 +226,30 @@ TEST(PictureSizeRule, SizesAndConversions) {
     }
 }
 
-// Every picture writer raises the write error of a full disk instead of returning as if written.
+// Every picture writer raises the write error of a full disk instead of returning as if written,
+// and replaces nothing that is not a regular file (such as the device that used to stand in for a
+// full disk here, which a writer run by root would have replaced).
 TEST(PictureWriters, AFullDiskRaisesTheWriteError) {
     TDIB dib;
     dib.SetSize(16, 16, 24);
     TVantorPattern pattern;
-    const std::vector<std::pair<const char*, std::function<void()>>> writers = {
-        {"bitmap", [&] { dib.SaveToFile("/dev/full"); }},
-        {"Vantor pattern", [&] { pattern.SaveToFile("/dev/full"); }},
-        {"classic pattern", [&] { pattern.SaveToCharFile("/dev/full"); }},
+    TTempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const std::vector<std::pair<const char*, std::function<void(const std::filesystem::path&)>>> writers = {
+        {"bitmap", [&](const std::filesystem::path& name) { dib.SaveToFile(name); }},
+        {"Vantor pattern", [&](const std::filesystem::path& name) { pattern.SaveToFile(name); }},
+        {"classic pattern", [&](const std::filesystem::path& name) { pattern.SaveToCharFile(name); }},
     };
     for (const auto& [name, write] : writers) {
         try {
-            write();
+            TFileSizeLimit full(8);
+            write(dir / "full");
             ADD_FAILURE() << name;
         } catch (const EWriteError& e) {
-            EXPECT_EQ(e.Cause(), "ディスクの空き容量が足りません") << name;
+            EXPECT_EQ(e.Cause(), "ファイルの大きさが許された上限を超えます") << name;
         }
+        EXPECT_THROW(write(dir / "fifo"), EFCreateError) << name;
+        EXPECT_EQ(std::filesystem::symlink_status(dir / "fifo").type(), std::filesystem::file_type::fifo) << name;
     }
 }
 

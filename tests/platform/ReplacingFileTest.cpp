@@ -177,6 +177,54 @@ TEST_F(SaveFileReplacingTest, ALinkIsFollowed) {
     EXPECT_EQ(Files(), (std::vector<std::string>{"link.txt", "real.txt"}));
 }
 
+// Whoever may write in the folder swaps the temporary for something else while the file is being
+// written. The save used to write on through the name (into a link's file) and rename whatever the
+// name held over the target; now it writes only through its own descriptor, and the name must
+// still hold that file at the rename: the save fails and says why, the link's file keeps its text,
+// and the target keeps its old text and stays a regular file.
+TEST_F(SaveFileReplacingTest, ASwappedTemporaryFailsTheSave) {
+    const fs::path name = Dir / "f.lst";
+    const fs::path outside = Dir / "outside";
+    fs::create_directory(outside);
+    const fs::path victim = outside / "victim.txt";
+    struct TSwap {
+        const char* What;
+        void (*Put)(const fs::path& temporary, const fs::path& victim);
+    };
+    const TSwap swaps[] = {
+        {"a link to another file", [](const fs::path& t, const fs::path& v) { fs::create_symlink(v, t); }},
+        {"a link to the target", [](const fs::path& t, const fs::path&) { fs::create_symlink("f.lst", t); }},
+        {"a file of its own", [](const fs::path& t, const fs::path&) { std::ofstream(t) << "planted"; }},
+        {"nothing", [](const fs::path&, const fs::path&) {}},
+    };
+    for (const TSwap& swap : swaps) {
+        SCOPED_TRACE(swap.What);
+        { std::ofstream(name) << "old text"; }
+        { std::ofstream(victim) << "the victim's text"; }
+        try {
+            SaveFileReplacing(name, [&](TStream& s) {
+                WriteText(s, "new text, ");
+                const std::vector<std::string> names = Files();
+                const auto temporary = std::find_if(
+                    names.begin(), names.end(), [](const std::string& n) { return n.starts_with(".f.lst.quillon."); });
+                ASSERT_NE(temporary, names.end());
+                fs::remove(Dir / *temporary);
+                swap.Put(Dir / *temporary, victim);
+                WriteText(s, "written on");
+            });
+            ADD_FAILURE() << "the save succeeded";
+        } catch (const EWriteError& e) {
+            EXPECT_EQ(e.Cause(), kTemporaryReplaced);
+            EXPECT_NE(e.Message().find(name.string()), std::string::npos) << e.Message();
+        }
+        EXPECT_EQ(Contents(victim), "the victim's text");
+        EXPECT_EQ(Contents(name), "old text");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(name)));
+        for (const std::string& left : Files())
+            if (left.starts_with(".f.lst.quillon.")) fs::remove(Dir / left);
+    }
+}
+
 // Restore after Commit puts the kept old file back, or removes the new one when there was none;
 // nothing is left beside the target either way.
 TEST_F(SaveFileReplacingTest, RestoreUndoesACommit) {
@@ -185,9 +233,9 @@ TEST_F(SaveFileReplacingTest, RestoreUndoesACommit) {
         if (hadOld) std::ofstream(name) << "old";
         {
             TReplacingFile file(name);
-            std::ofstream(file.TempName()) << "new";
+            file.Write([](TStream& s) { WriteText(s, "new"); });
             EXPECT_TRUE(file.KeepOld());
-            ASSERT_EQ(file.Commit(), 0);
+            ASSERT_EQ(file.Commit(), "");
             EXPECT_EQ(Contents(name), "new");
             EXPECT_TRUE(file.Restore());
         }
@@ -199,9 +247,9 @@ TEST_F(SaveFileReplacingTest, RestoreUndoesACommit) {
     std::ofstream(name) << "old";
     {
         TReplacingFile file(name);
-        std::ofstream(file.TempName()) << "new";
+        file.Write([](TStream& s) { WriteText(s, "new"); });
         EXPECT_TRUE(file.KeepOld());
-        ASSERT_EQ(file.Commit(), 0);
+        ASSERT_EQ(file.Commit(), "");
         EXPECT_EQ(Files().size(), 2u);
     }
     EXPECT_EQ(Files(), std::vector<std::string>{"f.txt"});
