@@ -237,6 +237,9 @@ private:
     };
     // The replacements ReplaceAll makes, as the replacements one by one make them.
     void PlanReplaceAll(const std::string& Replacement, bool Backward, TReplacePlan& Plan);
+    // The walk of PlanReplaceAll over the lines (EditorExReplace.cpp): the forward walk, the backward
+    // walk and the re-scan rule they share.
+    struct TReplaceWalk;
     // Makes the planned changes as one change of the text, the caret where the plan puts it.
     void ApplyReplacePlan(const TReplacePlan& Plan);
     // The text offset of the start of Row (the text's length past the last row).

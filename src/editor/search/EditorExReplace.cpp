@@ -80,6 +80,11 @@ int TEditorEx::SearchReach(const std::string& Pattern) const {
 // the searches read the line before the gap: they seek only matches before the replacement, which
 // read past it only as far as their walks do, so the gap stays a little past the replacement and
 // moves on only when a step reads up to it.
+//
+// TReplaceWalk holds the walk: ReplaceNextHit searches the line for its next hit, Rescan is the
+// re-scan rule (which kept steps a replacement drops and where the search reads again),
+// ReplaceForward and NextLineForward the forward walk, ReplaceBackward and NextLineBackward the
+// backward walk.
 
 void TEditorEx::AddSpanBefore(std::vector<TSpan>& Spans, std::size_t Start, std::size_t End, std::size_t NewLength,
                               std::size_t LineEnd) {
@@ -202,202 +207,266 @@ std::size_t TEditorEx::RowsStart(int Row) const {
     return offset;
 }
 
+namespace {
+// Backwards with an unbounded reach, how far past a replacement the gap leaves the line to read at
+// first (doubled while a step reads up to the gap, so that the bytes moved per replacement are about
+// what its search reads).
+constexpr std::size_t kAhead = 32;
+} // namespace
+
+struct TEditorEx::TReplaceWalk {
+    TReplaceWalk(TEditorEx& Editor, const std::string& Pattern, const std::string& With, const std::string& WorkWith,
+                 bool Backward, TReplacePlan& Plan);
+
+    TEditorEx& Editor;
+    const std::string& Pattern;
+    const std::string& With;     // the replacement
+    const std::string& WorkWith; // the replacement as the search reads it
+    const bool Backward, RegExp, Fold;
+    const std::size_t FirstBreak, LastBreak; // of With
+    const int Reach;
+    TReplacePlan& Plan;
+    TGapText Text, Folded;
+    TGapText& Work; // the text as the search reads it
+    // The caret's logical line: its first row (backwards, a row of the text before any replacement),
+    // its offset, its length and whether a line break follows it; where the search of it starts.
+    int First = 0;
+    std::size_t LineStart = 0, Length = 0, SearchFrom = 0;
+    bool LineBreak = false;
+    // Backwards, the lines after the caret's line, from the last to the next one: their lengths and
+    // breaks, for a match that joins one to the line.
+    std::vector<std::pair<std::size_t, bool>> Below;
+    TCaretReach CaretReach;
+    TStepStack Steps;
+    std::size_t Next = 0; // where the search of the line goes on
+    std::vector<TSpan> Spans;
+    std::ptrdiff_t Shift = 0; // forwards: the text as it stands less the old text, before the caret
+    std::size_t Ahead = kAhead;
+
+    // The end of the line that goes on at From, and whether a line break follows it.
+    std::size_t LineEnd(std::size_t From, bool& Break) const {
+        const std::size_t end = Work.Find('\r', From);
+        Break = end != std::string::npos;
+        return Break ? end : Work.Size();
+    }
+    // Whether the caret can select a match of the line that ends at End (CaretReach.h).
+    bool Offered(std::size_t End) {
+        const auto lineByte = [this](std::size_t K) { return Text[LineStart + K]; };
+        return Editor.WordWrap() || CaretReach.Reaches(lineByte, Length, End);
+    }
+    void MoveGap(std::size_t Gap) {
+        Text.MoveGap(Gap);
+        if (Fold) Folded.MoveGap(Gap);
+    }
+    // The search of the line from Next on, up to a hit that is replaced, or (backwards) up to the end
+    // of the line's readable part, which then grows; false once the line holds no further hit.
+    bool ReplaceNextHit();
+    // The re-scan rule: once [Pos, ...) of the line is replaced, the kept steps that read it go, and
+    // Next moves back to where the search must read the line again.
+    void Rescan(std::size_t Pos, std::string_view View, std::size_t Base);
+    // Replaces [Pos, End) of the line by With; whether the match took the line break (the caller
+    // then joins the next line to it), else Length follows the replacement.
+    bool Replace(std::size_t Pos, std::size_t End);
+    // The forward walk: the hit [Pos, End) replaced in View (the line's readable part, from its
+    // offset Base on), the search goes on after it; then in the next line, while there is one.
+    void ReplaceForward(std::size_t Pos, std::size_t End, std::string_view View, std::size_t Base);
+    bool NextLineForward();
+    // The backward walk: the hit [Pos, End) replaced, the search goes on before it; then in the
+    // line before, while there is one.
+    void ReplaceBackward(std::size_t Pos, std::size_t End);
+    bool NextLineBackward();
+};
+
+TEditorEx::TReplaceWalk::TReplaceWalk(TEditorEx& Editor, const std::string& Pattern, const std::string& With,
+                                      const std::string& WorkWith, bool Backward, TReplacePlan& Plan)
+    : Editor(Editor), Pattern(Pattern), With(With), WorkWith(WorkWith), Backward(Backward),
+      RegExp(Editor.FSearchOptions & sfoRegExp), Fold(!(Editor.FSearchOptions & sfoMatchCase)),
+      FirstBreak(With.find('\r')), LastBreak(With.rfind('\r')), Reach(Editor.SearchReach(Pattern)), Plan(Plan),
+      Text(Backward), Folded(Backward), Work(Fold ? Folded : Text), CaretReach(Editor.NewCaretReach()) {
+    {
+        std::string whole = Editor.ScreenStrings().GetRowsText(0, Editor.RowCount());
+        if (Fold) {
+            std::string low = LowerCaseFileName(whole);
+            Folded.Take(low);
+        }
+        Text.Take(whole);
+    }
+    First = Editor.FirstRowOfLine(std::min(Editor.Row(), Editor.RowCount() - 1));
+    LineStart = Editor.RowsStart(First);
+    Length = LineEnd(LineStart, LineBreak) - LineStart;
+    if (!Backward)
+        SearchFrom = static_cast<std::size_t>(std::max(Editor.NextSearchStart(First), 0));
+    else if (Editor.Row() >= Editor.RowCount())
+        SearchFrom = Length + 2;
+    else
+        SearchFrom = static_cast<std::size_t>(std::max(Editor.PrevSearchStart(First), 0));
+    if (Backward && LineBreak) {
+        const std::size_t next = LineStart + Length + 2;
+        bool nextBreak = false;
+        Below.emplace_back(LineEnd(next, nextBreak) - next, nextBreak);
+    }
+}
+
+bool TEditorEx::TReplaceWalk::ReplaceNextHit() {
+    // The line as CollectLineMatches searches it, as far as it lies on the read side of the gap.
+    const std::size_t viewEnd = LineStart + Length + (RegExp && LineBreak ? 2 : 0);
+    const std::size_t viewStart = std::max(Work.Base(), LineStart);
+    const std::string_view read = Work.Read();
+    const std::string_view view =
+        read.substr(viewStart - Work.Base(), std::min(viewEnd, Work.Base() + read.size()) - viewStart);
+    const std::size_t base = viewStart - LineStart;
+    const std::size_t breakAt = RegExp && LineBreak ? Length : std::string::npos;
+    bool shortView = false;
+    const auto offered = [this](std::size_t End) { return Offered(End); };
+    const std::optional<TScanStep> hit =
+        Backward ? Editor.HitBefore(view, base, Pattern, SearchFrom, Reach, breakAt, viewEnd - LineStart, offered, Next,
+                                    Steps, shortView)
+                 : Editor.HitAfter(view, base, Pattern, SearchFrom, Reach, breakAt, Next, Steps);
+    if (shortView) {
+        // The view grows each time, and is never short once it reaches the line's end.
+        const std::size_t gap = std::min(viewEnd, viewStart + view.size() + Ahead);
+        Ahead *= 2;
+        MoveGap(gap);
+        return true;
+    }
+    if (!hit || !Offered(hit->End)) return false;
+    Rescan(hit->Start, view, base);
+    if (Backward)
+        ReplaceBackward(hit->Start, hit->End);
+    else
+        ReplaceForward(hit->Start, hit->End, view, base);
+    return true;
+}
+
+void TEditorEx::TReplaceWalk::Rescan(std::size_t Pos, std::string_view View, std::size_t Base) {
+    // The steps that read the replaced text search again, from where the first of them read it.
+    // Forwards, where every later replacement lies after this one, a step whose passing over
+    // the places before its match read nothing from Pos on searches again from its match.
+    while (!Steps.Kept.empty() && Steps.Kept.back().ReadBefore > Pos) {
+        const TScanStep& step = Steps.Kept.back();
+        Next = !Backward && step.Passed <= Pos ? step.Start : step.Resume;
+        Steps.Kept.pop_back();
+    }
+    // Backwards a marked run whose last step read the replaced text goes whole: the search goes
+    // on from the mark before it.
+    if (Steps.Kept.empty() && !Steps.Marks.empty() && Steps.Marks.back().ReadBefore > Pos) {
+        while (!Steps.Marks.empty() && Steps.Marks.back().ReadBefore > Pos) Steps.Marks.pop_back();
+        Next = Steps.Marks.empty() ? 0 : Steps.Marks.back().Next;
+    }
+    const TScanStep* last = Steps.Last();
+    // So do the places before Next that a resumed step passed over without reading the text
+    // after them (a step resumes before its start only with a bounded reach): those from
+    // which the search reads the replaced text.
+    const std::size_t reread = Pos + 1 - std::min(Pos + 1, static_cast<std::size_t>(std::max(Reach, 0)));
+    if (Reach >= 0 && reread < Next && (!last || last->Next <= reread))
+        Next = reread <= Base ? std::max(Base, last ? last->Next : 0)
+                              : static_cast<std::size_t>(CharStartOf(View, static_cast<int>(reread - Base))) + Base;
+}
+
+bool TEditorEx::TReplaceWalk::Replace(std::size_t Pos, std::size_t End) {
+    const bool joins = End > Length;
+    Text.Replace(LineStart + Pos, End - Pos, With);
+    CaretReach.Forget(Pos);
+    if (Fold) Folded.Replace(LineStart + Pos, End - Pos, WorkWith);
+    ++Plan.Replacements;
+    if (!joins) Length = Length + With.size() - (End - Pos);
+    return joins;
+}
+
+void TEditorEx::TReplaceWalk::ReplaceForward(std::size_t Pos, std::size_t End, std::string_view View,
+                                             std::size_t Base) {
+    // The search reads on from Next and Pos on, and the character before (a whole word looks at it).
+    const std::size_t resume = std::min(Next, Pos);
+    std::size_t gap = LineStart;
+    if (resume > Base) gap += static_cast<std::size_t>(CharStartOf(View, static_cast<int>(resume - 1 - Base))) + Base;
+    AddSpanAfter(Spans, LineStart + Pos, End - Pos, With.size(), LineStart, Shift);
+    if (Replace(Pos, End)) // the match took the line break: the next line joins this one
+        Length = LineEnd(LineStart + Pos + With.size(), LineBreak) - LineStart;
+    Plan.Caret = LineStart + Pos + With.size();
+    SearchFrom = Pos + With.size();
+    if (LastBreak != std::string::npos) {
+        // The search goes on in the line that starts after the replacement's last line break.
+        const std::size_t cut = Pos + LastBreak + 2;
+        LineStart += cut;
+        Length -= cut;
+        CaretReach.Forget(0);
+        SearchFrom -= cut;
+        Steps.Clear();
+        Next = 0;
+        gap = LineStart;
+    }
+    Steps.Settle(SearchFrom);
+    MoveGap(gap);
+}
+
+bool TEditorEx::TReplaceWalk::NextLineForward() {
+    if (!LineBreak) return false;
+    LineStart += Length + 2;
+    Length = LineEnd(LineStart, LineBreak) - LineStart;
+    CaretReach.Forget(0);
+    SearchFrom = 0;
+    return true;
+}
+
+void TEditorEx::TReplaceWalk::ReplaceBackward(std::size_t Pos, std::size_t End) {
+    AddSpanBefore(Spans, LineStart + Pos, LineStart + End, With.size(), LineStart + Length);
+    if (Replace(Pos, End)) { // the match took the line break: the next line joins this one
+        Length = Pos + With.size() + Below.back().first;
+        LineBreak = Below.back().second;
+        Below.pop_back();
+    }
+    Plan.Caret = LineStart + Pos;
+    SearchFrom = Pos;
+    if (FirstBreak != std::string::npos) {
+        // The line ends at the replacement's first line break; the pieces after it follow.
+        const std::size_t rest = Length - Pos - With.size();
+        std::size_t pieceEnd = With.size(), piece = LastBreak + 2;
+        Below.emplace_back(pieceEnd - piece + rest, LineBreak);
+        while (piece > FirstBreak + 2) {
+            pieceEnd = piece - 2;
+            piece = With.rfind('\r', pieceEnd - 1) + 2;
+            Below.emplace_back(pieceEnd - piece, true);
+        }
+        Length = Pos + FirstBreak;
+        LineBreak = true;
+    }
+    // The search reads what the steps before Pos read (Reach bytes past it), and the byte after the
+    // replacement (the end of the bytes read passes for a character start).
+    Ahead = kAhead;
+    const std::size_t gap = LineStart + Pos + (Reach < 0 ? Ahead : static_cast<std::size_t>(Reach)) + With.size() + 1;
+    MoveGap(std::min(gap, LineStart + Length + 2));
+}
+
+bool TEditorEx::TReplaceWalk::NextLineBackward() {
+    if (First <= 0) return false;
+    Below.emplace_back(Length, LineBreak);
+    const int previous = Editor.FirstRowOfLine(First - 1);
+    Length = 0;
+    for (int r = previous; r < First; ++r) Length += Editor.RowView(r).size();
+    LineStart -= Length + 2;
+    CaretReach.Forget(0);
+    LineBreak = true;
+    First = previous;
+    SearchFrom = Length + 2;
+    return true;
+}
+
 void TEditorEx::PlanReplaceAll(const std::string& Replacement, bool Backward, TReplacePlan& Plan) {
     const std::string pattern = SearchPattern();
     PrepareFinder(pattern);
-    const bool regExp = FSearchOptions & sfoRegExp, fold = !(FSearchOptions & sfoMatchCase);
     const std::string with = ReplacementText(Replacement);
-    const std::string workWith = fold ? LowerCaseFileName(with) : with;
-    const std::size_t firstBreak = with.find('\r'), lastBreak = with.rfind('\r');
-    const int reach = SearchReach(pattern);
+    const std::string workWith = FSearchOptions & sfoMatchCase ? with : LowerCaseFileName(with);
     if (RowCount() == 0 || (!Backward && Row() >= RowCount())) return;
-    TGapText text(Backward), folded(Backward);
-    {
-        std::string whole = ScreenStrings().GetRowsText(0, RowCount());
-        if (fold) {
-            std::string low = LowerCaseFileName(whole);
-            folded.Take(low);
+    TReplaceWalk walk(*this, pattern, with, workWith, Backward, Plan);
+    do {
+        walk.Steps.Clear();
+        walk.Next = 0;
+        while (walk.ReplaceNextHit()) {
         }
-        text.Take(whole);
-    }
-    TGapText& work = fold ? folded : text; // the text as the search reads it
-    // The caret's logical line: its first row (backwards, a row of the text before any replacement),
-    // its offset, its length and whether a line break follows it.
-    int first = FirstRowOfLine(std::min(Row(), RowCount() - 1));
-    std::size_t lineStart = RowsStart(first), length = 0, searchFrom = 0;
-    bool lineBreak = false;
-    // The end of the line that goes on at From, and whether a line break follows it.
-    auto lineEnd = [&work](std::size_t From, bool& Break) {
-        const std::size_t end = work.Find('\r', From);
-        Break = end != std::string::npos;
-        return Break ? end : work.Size();
-    };
-    length = lineEnd(lineStart, lineBreak) - lineStart;
-    if (!Backward)
-        searchFrom = static_cast<std::size_t>(std::max(NextSearchStart(first), 0));
-    else if (Row() >= RowCount())
-        searchFrom = length + 2;
-    else
-        searchFrom = static_cast<std::size_t>(std::max(PrevSearchStart(first), 0));
-    // Backwards, the lines after the caret's line, from the last to the next one: their lengths and
-    // breaks, for a match that joins one to the line.
-    std::vector<std::pair<std::size_t, bool>> below;
-    if (Backward && lineBreak) {
-        const std::size_t next = lineStart + length + 2;
-        bool nextBreak = false;
-        below.emplace_back(lineEnd(next, nextBreak) - next, nextBreak);
-    }
-    // Whether the caret can select a match of the line that ends at End (CaretReach.h).
-    TCaretReach caretReach = NewCaretReach();
-    const auto offered = [&](std::size_t End) {
-        const auto lineByte = [&](std::size_t K) { return text[lineStart + K]; };
-        return WordWrap() || caretReach.Reaches(lineByte, length, End);
-    };
-    TStepStack steps;
-    std::vector<TSpan> spans;
-    std::ptrdiff_t shift = 0; // forwards: the text as it stands less the old text, before the caret
-    // Backwards with an unbounded reach, how far past a replacement the gap leaves the line to read
-    // (doubled while a step reads up to the gap, so that the bytes moved per replacement are about
-    // what its search reads).
-    constexpr std::size_t kAhead = 32;
-    std::size_t ahead = kAhead;
-    for (;;) {
-        steps.Clear();
-        std::size_t next = 0; // where the search of the line goes on
-        for (;;) {
-            // The line as CollectLineMatches searches it, as far as it lies on the read side of the gap.
-            const std::size_t viewEnd = lineStart + length + (regExp && lineBreak ? 2 : 0);
-            const std::size_t viewStart = std::max(work.Base(), lineStart);
-            const std::string_view read = work.Read();
-            const std::string_view view =
-                read.substr(viewStart - work.Base(), std::min(viewEnd, work.Base() + read.size()) - viewStart);
-            const std::size_t base = viewStart - lineStart;
-            const std::size_t breakAt = regExp && lineBreak ? length : std::string::npos;
-            bool shortView = false;
-            const std::optional<TScanStep> hit =
-                Backward ? HitBefore(view, base, pattern, searchFrom, reach, breakAt, viewEnd - lineStart, offered,
-                                     next, steps, shortView)
-                         : HitAfter(view, base, pattern, searchFrom, reach, breakAt, next, steps);
-            if (shortView) {
-                // The view grows each time, and is never short once it reaches the line's end.
-                const std::size_t gap = std::min(viewEnd, viewStart + view.size() + ahead);
-                ahead *= 2;
-                text.MoveGap(gap);
-                if (fold) folded.MoveGap(gap);
-                continue;
-            }
-            if (!hit || !offered(hit->End)) break;
-            const std::size_t pos = hit->Start, end = hit->End;
-            // The steps that read the replaced text search again, from where the first of them read it.
-            // Forwards, where every later replacement lies after this one, a step whose passing over
-            // the places before its match read nothing from Pos on searches again from its match.
-            while (!steps.Kept.empty() && steps.Kept.back().ReadBefore > pos) {
-                const TScanStep& step = steps.Kept.back();
-                next = !Backward && step.Passed <= pos ? step.Start : step.Resume;
-                steps.Kept.pop_back();
-            }
-            // Backwards a marked run whose last step read the replaced text goes whole: the search goes
-            // on from the mark before it.
-            if (steps.Kept.empty() && !steps.Marks.empty() && steps.Marks.back().ReadBefore > pos) {
-                while (!steps.Marks.empty() && steps.Marks.back().ReadBefore > pos) steps.Marks.pop_back();
-                next = steps.Marks.empty() ? 0 : steps.Marks.back().Next;
-            }
-            const TScanStep* last = steps.Last();
-            // So do the places before Next that a resumed step passed over without reading the text
-            // after them (a step resumes before its start only with a bounded reach): those from
-            // which the search reads the replaced text.
-            const std::size_t reread = pos + 1 - std::min(pos + 1, static_cast<std::size_t>(std::max(reach, 0)));
-            if (reach >= 0 && reread < next && (!last || last->Next <= reread))
-                next = reread <= base
-                           ? std::max(base, last ? last->Next : 0)
-                           : static_cast<std::size_t>(CharStartOf(view, static_cast<int>(reread - base))) + base;
-            // Forwards the search reads on from Next and Pos on, and the character before (a whole word
-            // looks at it); backwards what the steps before Pos read (Reach bytes past it), and the byte
-            // after the replacement (the end of the bytes read passes for a character start).
-            const std::size_t resume = std::min(next, pos);
-            std::size_t gap = lineStart;
-            if (!Backward && resume > base)
-                gap += static_cast<std::size_t>(CharStartOf(view, static_cast<int>(resume - 1 - base))) + base;
-            if (Backward) {
-                AddSpanBefore(spans, lineStart + pos, lineStart + end, with.size(), lineStart + length);
-            } else {
-                AddSpanAfter(spans, lineStart + pos, end - pos, with.size(), lineStart, shift);
-            }
-            text.Replace(lineStart + pos, end - pos, with);
-            caretReach.Forget(pos);
-            if (fold) folded.Replace(lineStart + pos, end - pos, workWith);
-            ++Plan.Replacements;
-            if (end > length) { // the match took the line break: the next line joins this one
-                if (Backward) {
-                    length = pos + with.size() + below.back().first;
-                    lineBreak = below.back().second;
-                    below.pop_back();
-                } else {
-                    length = lineEnd(lineStart + pos + with.size(), lineBreak) - lineStart;
-                }
-            } else {
-                length = length + with.size() - (end - pos);
-            }
-            if (Backward) {
-                Plan.Caret = lineStart + pos;
-                searchFrom = pos;
-                if (firstBreak != std::string::npos) {
-                    // The line ends at the replacement's first line break; the pieces after it follow.
-                    const std::size_t rest = length - pos - with.size();
-                    std::size_t pieceEnd = with.size(), piece = lastBreak + 2;
-                    below.emplace_back(pieceEnd - piece + rest, lineBreak);
-                    while (piece > firstBreak + 2) {
-                        pieceEnd = piece - 2;
-                        piece = with.rfind('\r', pieceEnd - 1) + 2;
-                        below.emplace_back(pieceEnd - piece, true);
-                    }
-                    length = pos + firstBreak;
-                    lineBreak = true;
-                }
-                ahead = kAhead;
-                gap = lineStart + pos + (reach < 0 ? ahead : static_cast<std::size_t>(reach)) + with.size() + 1;
-                gap = std::min(gap, lineStart + length + 2);
-            } else {
-                Plan.Caret = lineStart + pos + with.size();
-                searchFrom = pos + with.size();
-                if (lastBreak != std::string::npos) {
-                    // The search goes on in the line that starts after the replacement's last line break.
-                    const std::size_t cut = pos + lastBreak + 2;
-                    lineStart += cut;
-                    length -= cut;
-                    caretReach.Forget(0);
-                    searchFrom -= cut;
-                    steps.Clear();
-                    next = 0;
-                    gap = lineStart;
-                }
-                steps.Settle(searchFrom);
-            }
-            text.MoveGap(gap);
-            if (fold) folded.MoveGap(gap);
-        }
-        if (Backward) {
-            if (first <= 0) break;
-            below.emplace_back(length, lineBreak);
-            const int previous = FirstRowOfLine(first - 1);
-            length = 0;
-            for (int r = previous; r < first; ++r) length += RowView(r).size();
-            lineStart -= length + 2;
-            caretReach.Forget(0);
-            lineBreak = true;
-            first = previous;
-            searchFrom = length + 2;
-        } else {
-            if (!lineBreak) break;
-            lineStart += length + 2;
-            length = lineEnd(lineStart, lineBreak) - lineStart;
-            caretReach.Forget(0);
-            searchFrom = 0;
-        }
-    }
-    if (Backward) std::reverse(spans.begin(), spans.end());
-    Plan.Spans = std::move(spans);
-    if (!Plan.Spans.empty()) Plan.Text = std::move(text).Text();
+    } while (Backward ? walk.NextLineBackward() : walk.NextLineForward());
+    if (Backward) std::reverse(walk.Spans.begin(), walk.Spans.end());
+    Plan.Spans = std::move(walk.Spans);
+    if (!Plan.Spans.empty()) Plan.Text = std::move(walk.Text).Text();
 }
 
 int TEditorEx::ReplaceAll(const std::string& Replacement, bool Backward) {
