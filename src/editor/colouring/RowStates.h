@@ -143,7 +143,7 @@ void ResetRowStates(TRowStateStore& Strings, TColourer& Colourer, int Last);
 // end of the computed prefix when From lies inside it), computes the states of at most MaxRows rows.
 // Answers the first row not computed afterwards (RowCount when every row is computed). It stops early
 // where the row after one it computed reads as computed (a row store's held rows, which the state put
-// into the first of them showed to be right: EditorScreenStrings.h). This is the idle work: called in
+// into the first of them showed to be right: EditorRewrap.h). This is the idle work: called in
 // small steps it colours a whole text without ever holding up input.
 int ComputeRowStates(TRowStateStore& Strings, TColourer& Colourer, int From, int MaxRows);
 

@@ -15,54 +15,7 @@
 // attached editor. A change inside one row that cannot re-wrap anything (word wrap off, no line
 // break) may take ReplaceInRow instead, which does the same for the row's changed bytes alone.
 //
-// Word wrap in steps. Switching word wrap on, or changing the wrap options with it on, cuts at once
-// only the rows that the editors show: from the top of the text through each editor's caret row and
-// three screens below its top row (the screen and the two that colouring looks ahead). The rest of
-// the text stays as it was and is cut in idle steps (RewrapStep, a few hundred kilobytes each), as
-// the colouring states are computed after a load. The cut rows are a prefix:
-//   rows 0 .. RewrapFrom - 1 are the rows that a cut of the whole text gives, and row RewrapFrom
-//   starts where a row of that cut starts; the rows from RewrapFrom on hold the rest of the text,
-//   the rest of RewrapFrom's logical line and then whole lines, not cut yet (old rows).
-// The cut of a row depends only on the text from its start, so cutting the waiting rows from
-// RewrapFrom on gives the rows of the whole cut, and rows keep their numbers while later rows are
-// cut: the numbers that the editors hold (caret, top row, selection) stay right as long as they lie
-// in the prefix. A step cuts whole lines, and a long line a run of its rows at a time: the run's
-// rows as far as their cut can read, its uncut rest a row that waits (a step costs what it cuts).
-// An edit in a long line need not wait for its whole rest either: UpdateRows re-wraps until the rows
-// fall as before, and when they do not once the edit's text is cut and the rows its colouring walk
-// and its editor's screens reach are (RowsCutByEdit), the rest of the line is left to wait from the
-// next row start; the waiting rows below an edit keep waiting, moved with it. So a keystroke in a
-// line of megabytes cuts a few screens of rows, not the rest of the line. The rule that keeps the
-// partly cut store sound: nothing outside the store holds or derives the number of a waiting row,
-// since the cut renumbers it. So
-//   - every change of the rows that reaches a waiting row or the end of the text (an edit, or the
-//     undo or redo of one, CutRowsReachedBy), ReplaceRows and DeleteRows, resetting the colouring
-//     states of every row and computing them in idle time first cut the rest (FinishRewrap), and so
-//     do the editor's readers of the row count and of a waiting row (TEditor::RowCount,
-//     TEditor::HasRow), TEditorStrings' writes of a line that reaches a waiting row and its row of a
-//     line (LineToRow): whatever a user or a program does beyond the cut rows sees the whole cut, as
-//     without the steps;
-//   - a paint first cuts the rows it shows (CutRowsShownBy), so the caret and the view stay in the
-//     prefix, and no colouring state below the prefix is computed (a cut leaves every row from its
-//     new rows on not computed, as the prefix rule of RowStates.h wants);
-//   - switching word wrap off joins every logical line, cut or not.
-// Only the painter, the scroll bars (which grow as the steps go), edits above the waiting rows and
-// the idle work see the partly cut store. The marks of a line's old rows go to its new rows by
-// position, as the cut of the whole text hands them on; colouring states and modified bits are not
-// carried, as before. An edit's undo step holds the rows above the one left waiting, whose text goes
-// on as the rest of the line; its undo and redo re-wrap as the edit did, so that undoing a keystroke
-// near the start of a line of megabytes leaves the rest of the line waiting again and records only
-// the rows it cut.
-//
-// An edit that leaves the rest of its line waiting leaves nothing else waiting when nothing waited:
-// the lines below stay cut (FCutTail rows at the end, which no cut touches) and keep their colouring
-// states, held: held rows read as not computed to everyone (the prefix rule of RowStates.h stands),
-// until the computed rows reach the first of them. When the state computed for it is the one it
-// holds, every held row is right (a state follows from the state above and the text, and no held
-// row's text changed) and they are computed at once; else they are marked not computed. So a
-// keystroke in a long wrapped line costs the idle work its own line, not the text below it. A change
-// of the rows moves the held rows with it, and takes their states from those it reaches (from the
-// first row of its line on); a new text, a wrap or a colourer drops them.
+// The re-wrap, of an edit and in idle steps, and the rows that wait for it: EditorRewrap.h.
 //
 // Invariants:
 //   FMarkCounts[m] == the number of rows that carry mark m (so GetUsedMarks is exact);
@@ -215,7 +168,7 @@ public:
     // Removes Count rows from Row and answers the union of their marks (now on no row).
     std::uint16_t DeleteRows(int Row, int Count);
     // Replaces Count rows from Row by Text, re-wrapping the touched logical lines from RecutStart(Row),
-    // as one undo step (the rest of a long line may be left waiting: see the top of this file).
+    // as one undo step (the rest of a long line may be left waiting: see EditorRewrap.h).
     // Appending (Row = the row count) needs a last row that ends with a line break.
     void UpdateRows(int Row, int Count, std::string_view Text);
     // Whether ReplaceInRows can make these changes: word wrap is off (so no row is re-wrapped), they
@@ -241,7 +194,7 @@ public:
     bool ComputeRowStates(int MaxRows);
     void RowStateChanged(int Index) override;
     TLongRowScans& LongRowScans() const override { return FLongRowScans; }
-    // Held rows (see the top of this file) read as not computed; a state put into the first of them
+    // Held rows (see EditorRewrap.h) read as not computed; a state put into the first of them
     // releases them when it is the one they were computed from, else marks them not computed.
     TRowAttributeData GetRowAttributeData(int Index) const override;
     void PutRowState(int Index, const TRowAttributeData& Data) override;
@@ -249,7 +202,7 @@ public:
     void MarkNotComputed(int From) override;
     int FirstNotComputed(int From) const override;
 
-    // Word wrap in steps (see the top of this file). The first row not cut yet; the row count when
+    // Word wrap in steps (see EditorRewrap.h). The first row not cut yet; the row count when
     // every row is cut.
     int RewrapFrom() const { return std::min(FRewrapFrom, Count()); }
     bool RewrapPending() const { return FRewrapFrom < WaitEnd(); }

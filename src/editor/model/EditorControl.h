@@ -165,7 +165,7 @@ public:
         return FStore->Count();
     }
     // Whether Index is a row (0 <= Index < RowCount); a row that still waits for the word wrap's
-    // cut (EditorScreenStrings.h) finishes the cut first, as its number changes.
+    // cut (EditorRewrap.h) finishes the cut first, as its number changes.
     bool HasRow(int Index) const { return Index >= 0 && (Index < FStore->RewrapFrom() || Index < RowCount()); }
     // The rows the screen shows, the caret's and two screens below them are cut by the word wrap:
     // a paint calls it first.

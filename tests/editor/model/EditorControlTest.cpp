@@ -1323,7 +1323,7 @@ TEST(EditorControlReference, SelectionsAgreeWithAStringSplice) {
 }
 
 // Word wrap switched on for a text of a few hundred lines, some of many rows: the editor's screen and
-// caret row are cut at once and the rest waits for idle steps (EditorScreenStrings.h). Beside it an
+// caret row are cut at once and the rest waits for idle steps (EditorRewrap.h). Beside it an
 // editor whose switch was finished at once: at every idle step the rows shown and the caret agree,
 // typing above the waiting rows leaves them waiting, and whatever reaches past the cut rows sees the
 // whole cut, so it gives what it gives there.
