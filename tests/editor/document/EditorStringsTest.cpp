@@ -247,8 +247,11 @@ TEST(LinesOfAWaitingLine, UndoAndRedoOfAKeystrokeLeaveTheRestWaiting) {
     auto expectAsTheWholeCut = [&](const char* what) {
         EXPECT_TRUE(s.RewrapPending()) << what;
         ASSERT_FALSE(s.UndoObj().UndoList().empty() && s.UndoObj().RedoList().empty());
-        for (const auto* list : {&s.UndoObj().UndoList(), &s.UndoObj().RedoList()})
-            if (!list->empty()) EXPECT_LT(list->back().Text.size(), line / 4) << what;
+        for (const auto* list : {&s.UndoObj().UndoList(), &s.UndoObj().RedoList()}) {
+            if (!list->empty()) {
+                EXPECT_LT(list->back().Text.size(), line / 4) << what;
+            }
+        }
         s.FinishRewrap();
         cut.ScreenStrings().FinishRewrap();
         EXPECT_EQ(RowsOf(s), RowsOf(cut.ScreenStrings())) << what;
