@@ -41,9 +41,10 @@ std::string Quoted(const std::string& name) { return std::string("\"").append(na
 // names is touched.
 class TPairRecord {
 public:
-    TPairRecord(const fs::path& folder, const std::string& bitmapName, const std::string& patternName)
+    // The record of the pair written to bitmap and pattern in folder, named after bitmapName.
+    TPairRecord(const fs::path& folder, const std::string& bitmapName, const fs::path& bitmap, const fs::path& pattern)
         : FFolder(AbsolutePath(folder)), FName(FFolder / ("." + bitmapName + ".quillon-pair")),
-          FBitmap(AbsolutePath(folder / bitmapName)), FPattern(AbsolutePath(folder / patternName)) {}
+          FBitmap(AbsolutePath(bitmap)), FPattern(AbsolutePath(pattern)) {}
 
     // Records Bitmap and Pattern; raises EStreamError.
     void Write(const TReplacingFile& Bitmap, const TReplacingFile& Pattern) const {
@@ -77,8 +78,10 @@ private:
         if (!file || ::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
             st.st_size > static_cast<off_t>(kMaxBytes))
             return std::nullopt;
-        std::string text(static_cast<std::size_t>(st.st_size), '\0');
-        if (::read(file.Get(), text.data(), text.size()) != st.st_size || !text.ends_with('\0')) return std::nullopt;
+        std::string text;
+        if (ReadOpenedFile(TOpenedFile{std::move(file), 0, false, st.st_size}, kMaxBytes, text) != 0 ||
+            !text.ends_with('\0'))
+            return std::nullopt;
         std::vector<fs::path> paths;
         for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
             end = text.find('\0', start);
@@ -202,7 +205,11 @@ TMakeResult TCharMaker::Run() {
     const bool keepPalette = UseDecColorDepth && DecColorDepthMethod == 3;
     const std::string bitmapName = CharBitmapName(CreateMode, Suffix);
     const std::string patternName = PatternFileName(CreateMode, Suffix);
-    const TPairRecord record(OutputFolder, bitmapName, patternName);
+    // A pair made before in another case is written over, never doubled beside it; the record
+    // names the files as they are written, so that a killed run's pair is finished under them.
+    const fs::path bitmapTarget = ExistingNameNoCase(OutputFolder / bitmapName);
+    const fs::path patternTarget = ExistingNameNoCase(OutputFolder / patternName);
+    const TPairRecord record(OutputFolder, bitmapName, bitmapTarget, patternTarget);
     record.Finish();
     if (OnStart)
         OnStart(Quoted(patternName) + "と" + Quoted(bitmapName) + "を作成中です", static_cast<int>(Entries.size()));
@@ -238,9 +245,8 @@ TMakeResult TCharMaker::Run() {
             }
         }
 
-        // A pair made before in another case is written over, never doubled beside it.
-        TPendingFile bitmap(ExistingNameNoCase(OutputFolder / bitmapName), bitmapName);
-        TPendingFile pattern(ExistingNameNoCase(OutputFolder / patternName), patternName);
+        TPendingFile bitmap(bitmapTarget, bitmapName);
+        TPendingFile pattern(patternTarget, patternName);
         std::string error = bitmap.Write([&](TStream& stream) { made.Sheet->SaveToStream(stream); },
                                          "の書き込み中にエラーが発生しました");
         if (!error.empty()) {

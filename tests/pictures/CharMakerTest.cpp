@@ -177,6 +177,22 @@ TEST_F(CharMaker, APairInOtherCaseIsWrittenUnderItsOwnNames) {
     EXPECT_EQ(pattern.Count(), 2);
 }
 
+// A run killed between the renames of such a pair is finished under the same names: its record
+// named the spelling the maker would have chosen, so the next run took the record for a planted one
+// and left the new bitmap beside the old pattern for good.
+TEST_F(CharMaker, AKilledRunsPairInOtherCaseIsFinishedUnderItsOwnNames) {
+    AddPictures(2, 24, 40);
+    { std::ofstream(Dir / "chara.bmp") << "old bitmap"; }
+    { std::ofstream(Dir / "Pattern.pat") << "old pattern"; }
+    RunKilled([](TCharMaker& m) { m.OnBitmapCommitted = [] { ::_exit(0); }; });
+    ASSERT_EQ(Contents(Dir / "Pattern.pat"), "old pattern");
+    RunCancelledAtOnce(Dir.Path());
+    EXPECT_EQ(Files(Dir.Path()), (std::vector<std::string>{"Pattern.pat"}));
+    EXPECT_FALSE(fs::exists(Dir / "CHARA.BMP"));
+    EXPECT_NE(Contents(Dir / "chara.bmp"), "old bitmap");
+    EXPECT_NE(Contents(Dir / "Pattern.pat"), "old pattern");
+}
+
 // The preview cannot show a 24-bit sheet, so the run says what it wrote.
 TEST_F(CharMaker, ClassicWithoutReductionKeeps24Bits) {
     AddPictures(2, 24, 300);
