@@ -254,6 +254,11 @@ struct TEditorEx::TReplaceWalk {
         const auto lineByte = [this](std::size_t K) { return Text[LineStart + K]; };
         return Editor.WordWrap() || CaretReach.Reaches(lineByte, Length, End);
     }
+    // Where a backward search of the line starts: behind its end, or without word wrap behind the
+    // last byte a hit the caret can select may start at (a byte takes at least one column).
+    std::size_t BackwardStart() const {
+        return Editor.WordWrap() ? Length + 2 : std::min<std::size_t>(Length + 2, TCaretReach::kMostColumns + 2);
+    }
     void MoveGap(std::size_t Gap) {
         Text.MoveGap(Gap);
         if (Fold) Folded.MoveGap(Gap);
@@ -297,7 +302,7 @@ TEditorEx::TReplaceWalk::TReplaceWalk(TEditorEx& Editor, const std::string& Patt
     if (!Backward)
         SearchFrom = static_cast<std::size_t>(std::max(Editor.NextSearchStart(First), 0));
     else if (Editor.Row() >= Editor.RowCount())
-        SearchFrom = Length + 2;
+        SearchFrom = BackwardStart();
     else
         SearchFrom = static_cast<std::size_t>(std::max(Editor.PrevSearchStart(First), 0));
     if (Backward && LineBreak) {
@@ -447,7 +452,7 @@ bool TEditorEx::TReplaceWalk::NextLineBackward() {
     CaretReach.Forget(0);
     LineBreak = true;
     First = previous;
-    SearchFrom = Length + 2;
+    SearchFrom = BackwardStart();
     return true;
 }
 
