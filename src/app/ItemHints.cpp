@@ -223,21 +223,17 @@ const char* ConditionLine(std::size_t Pos, char C) {
 
 } // namespace
 
-std::string_view ItemHintFile(int ListKind) {
-    return ListKind >= 0 && ListKind < kListKindCount ? ListKindInfo(ListKind).HintFile : std::string_view();
-}
+std::string_view ItemHintFile(int ListKind) { return KindRecord(ListKind).HintFile; }
 
 std::string_view ItemHintKeyword(int ListKind, int TokenKind) {
-    if (ListKind < 0 || ListKind >= kListKindCount) return {};
-    for (auto [kind, keyword] : ListKindInfo(ListKind).HintKeywords)
+    for (auto [kind, keyword] : KindRecord(ListKind).HintKeywords)
         if (kind == TokenKind) return keyword;
     return {};
 }
 
 bool HasItemHint(int ListKind, int TokenKind) {
     if (!ItemHintKeyword(ListKind, TokenKind).empty()) return true;
-    if (ListKind < 0 || ListKind >= kListKindCount) return false;
-    const std::vector<int>& silent = ListKindInfo(ListKind).HintKindsWithoutKeyword;
+    const std::vector<int>& silent = KindRecord(ListKind).HintKindsWithoutKeyword;
     return std::find(silent.begin(), silent.end(), TokenKind) != silent.end();
 }
 
