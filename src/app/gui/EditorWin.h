@@ -219,6 +219,7 @@ private:
     // Runs Query with the list colourer cutting one token per field (motion and command lists).
     void WithFieldTokens(const std::function<void()>& Query);
     int CaretTokenKind();
+    TKindField CaretField();  // the field the caret's token holds for the kind's traits
     std::string CaretToken(); // without the blanks around it
     bool HasCaretItemHint();
     bool CanGoRelationHere();
