@@ -1,13 +1,9 @@
 #include "ItemHints.h"
 
 #include "AsciiText.h"
-#include "CommandColourer.h"
 #include "Cp932.h"
-#include "ListKinds.h"
 #include "MessageBox.h"
-#include "MotionColourer.h"
 #include "Paths.h"
-#include "StdEnemyColourer.h"
 #include "canpe.h"
 #include "motions.h"
 
@@ -223,21 +219,17 @@ const char* ConditionLine(std::size_t Pos, char C) {
 
 } // namespace
 
-std::string_view ItemHintFile(int ListKind) {
-    return ListKind >= 0 && ListKind < kListKindCount ? ListKindInfo(ListKind).HintFile : std::string_view();
-}
+std::string_view ItemHintFile(int ListKind) { return KindRecord(ListKind).HintFile; }
 
 std::string_view ItemHintKeyword(int ListKind, int TokenKind) {
-    if (ListKind < 0 || ListKind >= kListKindCount) return {};
-    for (auto [kind, keyword] : ListKindInfo(ListKind).HintKeywords)
+    for (auto [kind, keyword] : KindRecord(ListKind).HintKeywords)
         if (kind == TokenKind) return keyword;
     return {};
 }
 
 bool HasItemHint(int ListKind, int TokenKind) {
     if (!ItemHintKeyword(ListKind, TokenKind).empty()) return true;
-    if (ListKind < 0 || ListKind >= kListKindCount) return false;
-    const std::vector<int>& silent = ListKindInfo(ListKind).HintKindsWithoutKeyword;
+    const std::vector<int>& silent = KindRecord(ListKind).HintKindsWithoutKeyword;
     return std::find(silent.begin(), silent.end(), TokenKind) != silent.end();
 }
 
@@ -258,31 +250,31 @@ bool ItemHintLookup(const std::vector<std::filesystem::path>& Folders, int ListK
     return false;
 }
 
-bool MotionLineHint(int Kind, std::string_view Token, std::string& Text) {
-    switch (Kind) {
-    case mtDe: Text = DeHint(Token); return true;
-    case mtCi: Text = CiHint(Token); return true;
-    case mtRx: Text = NumberedText("Rx: ", Token, kMoveTexts); return true;
-    case mtRy: Text = NumberedText("Ry: ", Token, kMoveTexts); return true;
-    case mtCL: Text = NumberedText("CL: ", Token, kClTexts); return true;
-    case mtG: Text = GHint(Token); return true;
-    case mtFlag: Text = FlagHint(Token); return true;
-    case mtDef1: Text = BoxHint("Def1: ", Token); return true;
-    case mtDef2: Text = BoxHint("Def2: ", Token); return true;
-    case mtAtt1: Text = BoxHint("Att1: ", Token); return true;
+bool MotionLineHint(TKindField Field, std::string_view Token, std::string& Text) {
+    switch (Field) {
+    case TKindField::De: Text = DeHint(Token); return true;
+    case TKindField::Ci: Text = CiHint(Token); return true;
+    case TKindField::Rx: Text = NumberedText("Rx: ", Token, kMoveTexts); return true;
+    case TKindField::Ry: Text = NumberedText("Ry: ", Token, kMoveTexts); return true;
+    case TKindField::CL: Text = NumberedText("CL: ", Token, kClTexts); return true;
+    case TKindField::G: Text = GHint(Token); return true;
+    case TKindField::Flag: Text = FlagHint(Token); return true;
+    case TKindField::Def1: Text = BoxHint("Def1: ", Token); return true;
+    case TKindField::Def2: Text = BoxHint("Def2: ", Token); return true;
+    case TKindField::Att1: Text = BoxHint("Att1: ", Token); return true;
+    default: return false;
     }
-    return false;
 }
 
-bool CommandLineHint(int Kind, std::string_view Token, std::string& Text) {
+bool CommandLineHint(TKindField Field, std::string_view Token, std::string& Text) {
     std::string list;
-    if (Kind == ctCmdCancel) {
+    if (Field == TKindField::Cancel) {
         for (std::size_t i = 1; i <= Token.size(); ++i)
             if (Token[i - 1] == '1') list += IntToStr(5 - static_cast<std::int64_t>(i)) + ", ";
         Text = list.empty() ? "Cancel: なし" : "Cancel: " + list.substr(0, list.size() - 2);
         return true;
     }
-    if (Kind == ctCmdStd) {
+    if (Field == TKindField::Std) {
         static constexpr std::array<const char*, 3> stances = {"空中/", "しゃがみ/", "立ち/"};
         for (std::size_t i = 1; i <= stances.size(); ++i)
             if (const std::optional<char> c = CharAt(Token, i); c && *c != '0') list += stances[i - 1];
@@ -292,8 +284,8 @@ bool CommandLineHint(int Kind, std::string_view Token, std::string& Text) {
     return false;
 }
 
-bool EnemyConditionHint(int Kind, std::string_view Token, std::string& Text) {
-    if ((Kind != etEnemy && Kind != etMySelf) || Token.size() < 4) return false;
+bool EnemyConditionHint(TKindField Field, std::string_view Token, std::string& Text) {
+    if ((Field != TKindField::Enemy && Field != TKindField::MySelf) || Token.size() < 4) return false;
     std::string text;
     switch (Token[0]) {
     case 'E':
@@ -313,10 +305,11 @@ bool EnemyConditionHint(int Kind, std::string_view Token, std::string& Text) {
 }
 
 bool ItemDescription(int ListKind, int Kind, std::string_view Token, std::string& Text) {
+    const TKindField field = KindField(ListKind, Kind);
     switch (KindRecord(ListKind).Descriptions) {
-    case TKindDescriptions::MotionLine: return MotionLineHint(Kind, Token, Text);
-    case TKindDescriptions::CommandLine: return CommandLineHint(Kind, Token, Text);
-    case TKindDescriptions::Conditions: return EnemyConditionHint(Kind, Token, Text);
+    case TKindDescriptions::MotionLine: return MotionLineHint(field, Token, Text);
+    case TKindDescriptions::CommandLine: return CommandLineHint(field, Token, Text);
+    case TKindDescriptions::Conditions: return EnemyConditionHint(field, Token, Text);
     case TKindDescriptions::None: break;
     }
     return false;

@@ -6,9 +6,12 @@
 // data folder, the installation's data folder: TQuillonRootWin::HintFolders); the quick description decodes a few
 // fields into words at once: the De, Ci, Rx, Ry, CL, G and Flag fields and the three boxes of a motion line, the Cancel
 // and Std fields of a command line and the condition codes of an enemy list. The field and its kind come from the list
-// colourer's one-token-per-field parse (ListTokens.h, or the editor's token queries).
+// colourer's one-token-per-field parse (ListTokens.h, or the editor's token queries); which field a
+// token kind holds, the kind's record says (KindField).
 //
 // Descriptions are UTF-8 with CR LF between their lines; a token quoted in one is converted from CP932.
+#include "ListKinds.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -31,13 +34,14 @@ bool HasItemHint(int ListKind, int TokenKind);
 bool ItemHintLookup(const std::vector<std::filesystem::path>& Folders, int ListKind, int TokenKind, std::string& Title,
                     std::string& Body);
 
-// Quick descriptions of the token Token (trimmed) of kind Kind; false when the field has none.
-bool MotionLineHint(int Kind, std::string_view Token, std::string& Text);
+// Quick descriptions of the token Token (trimmed) of Field; false when the field has none.
+bool MotionLineHint(TKindField Field, std::string_view Token, std::string& Text);
 // Command and Vantor command lines alike.
-bool CommandLineHint(int Kind, std::string_view Token, std::string& Text);
+bool CommandLineHint(TKindField Field, std::string_view Token, std::string& Text);
 // Enemy lists and Quessa enemy sources alike.
-bool EnemyConditionHint(int Kind, std::string_view Token, std::string& Text);
-// The description for a list kind, as its record's Descriptions choose; a kind without them has none.
+bool EnemyConditionHint(TKindField Field, std::string_view Token, std::string& Text);
+// The description of a token of kind Kind in a list of ListKind, as its record's Descriptions choose,
+// of the field that its record's FieldTokens give the token kind; a kind without them has none.
 bool ItemDescription(int ListKind, int Kind, std::string_view Token, std::string& Text);
 
 } // namespace quillon

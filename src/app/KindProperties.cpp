@@ -10,8 +10,8 @@ const char* const EditorPropertiesSection = "EditorProperties";
 const char* const ColourerPropertiesSection = "ColourerProperties";
 
 std::unique_ptr<TOrvColourer> CreateKindColourer(int Kind) {
-    if (Kind < 0 || Kind >= kListKindCount || !ListKindInfo(Kind).CreateColourer) return nullptr;
-    return ListKindInfo(Kind).CreateColourer();
+    const auto create = KindRecord(Kind).CreateColourer;
+    return create ? create() : nullptr;
 }
 
 int ColourerKind(const TColourer& Colourer) {
@@ -27,7 +27,9 @@ TKindColourers::TKindColourers() {
 }
 
 TOrvColourer* TKindColourers::Colourer(int Kind) const {
-    return Kind >= 0 && Kind < kListKindCount ? FColourers[static_cast<std::size_t>(Kind)].get() : nullptr;
+    // Only a kind whose record makes a colourer has one; plain text and a number that names no kind
+    // have none.
+    return KindRecord(Kind).CreateColourer ? FColourers[static_cast<std::size_t>(Kind)].get() : nullptr;
 }
 
 void CopyColourerColors(TOrvColourer& Dest, const TOrvColourer& Source) {
@@ -73,7 +75,7 @@ bool EditCopies(int Kind, TEditorExProp& Prop, TOrvColourer* Colourer, const TPr
 
 bool EditKindProperties(TSettingsStore& Store, int Kind, TEditorExProp& Prop, TOrvColourer* Colourer,
                         const TPropertyEditor& Editor, const TApplyKindProperties& Apply) {
-    if (Kind < lkText || Kind >= kListKindCount) return false;
+    if (KindRecord(Kind).ValueName.empty()) return false; // a number that names no kind
     if (Kind == lkText)
         Colourer = nullptr;
     else if (!Colourer || ColourerKind(*Colourer) != Kind)

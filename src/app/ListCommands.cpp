@@ -160,7 +160,7 @@ bool FormatList(TEditor& Editor, int Kind, const TListOptions& Options) {
     });
 }
 
-int EnvironmentPage(int Kind) { return Kind >= 0 && Kind < kListKindCount ? ListKindInfo(Kind).EnvPage : 0; }
+int EnvironmentPage(int Kind) { return KindRecord(Kind).EnvPage; }
 
 bool SetEnvironment(int Kind, const TListOptions& Options, TListCommandDialogs& Dialogs) {
     return Dialogs.EditEnvironment(Options, EnvironmentPage(Kind));

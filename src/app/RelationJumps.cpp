@@ -1,10 +1,7 @@
 #include "RelationJumps.h"
 
 #include "AsciiText.h"
-#include "CommandColourer.h"
-#include "ListKinds.h"
 #include "MessageBox.h"
-#include "MotionColourer.h"
 #include "Paths.h"
 #include "motions.h"
 
@@ -13,9 +10,6 @@ namespace quillon {
 namespace {
 
 constexpr int kHeaderRows = 3;
-constexpr int kToKind = mtToNum;
-constexpr int kHitKind = mtHit;
-constexpr int kAmnNumKind = ctCmdAmnNum;
 constexpr const char* kTitle = "参照先にジャンプ";
 
 void ReportMissing(const std::string& Text) { Messages().Show(Text, kTitle, TMsgIcon::Information, TMsgButtons::OK); }
@@ -47,8 +41,8 @@ std::string ListSuffix(const std::string& UpperName, const std::string& Base) {
     return {};
 }
 
-std::optional<int> AmnNumTarget(const std::string& AmnNum, int TokenKind) {
-    if (TokenKind != kAmnNumKind) return std::nullopt;
+std::optional<int> AmnNumTarget(const std::string& AmnNum, TKindField Field) {
+    if (Field != TKindField::AmnNum) return std::nullopt;
     const int frame = StrToIntDef(WithoutBlanks(AmnNum), -1);
     if (frame < 0) return std::nullopt;
     return frame;
@@ -69,19 +63,20 @@ bool JumpToFile(std::optional<int> Frame, const std::filesystem::path& FileName,
 
 bool CanGoRelation(int ListKind, int TokenKind, bool HasSelection) {
     if (HasSelection) return false;
+    const TKindField field = KindField(ListKind, TokenKind);
     switch (KindRecord(ListKind).Relations) {
-    case TKindRelations::SameList: return TokenKind == kToKind || TokenKind == kHitKind;
+    case TKindRelations::SameList: return field == TKindField::To || field == TKindField::Hit;
     case TKindRelations::MotionList:
-    case TKindRelations::ZMotionList: return TokenKind == kAmnNumKind;
+    case TKindRelations::ZMotionList: return field == TKindField::AmnNum;
     case TKindRelations::None: break;
     }
     return false;
 }
 
-std::optional<int> MotionJumpTarget(std::string_view Line, int TokenKind) {
+std::optional<int> MotionJumpTarget(std::string_view Line, TKindField Field) {
     TMotionLineObj obj;
-    if ((TokenKind != kToKind && TokenKind != kHitKind) || !ParseMotionLine(Line, obj)) return std::nullopt;
-    if (TokenKind == kToKind) {
+    if ((Field != TKindField::To && Field != TKindField::Hit) || !ParseMotionLine(Line, obj)) return std::nullopt;
+    if (Field == TKindField::To) {
         if (obj.ToNum == -1 && obj.Num >= 0) return obj.Num + 1;
         if (obj.ToNum >= 1) return obj.ToNum;
         return std::nullopt;
@@ -103,9 +98,9 @@ int GoToFrame(const std::vector<std::string>& Lines, int Frame) {
     return row;
 }
 
-bool GoRelationInMotion(const std::vector<std::string>& Lines, int CaretRow, int TokenKind, int& TargetRow) {
+bool GoRelationInMotion(const std::vector<std::string>& Lines, int CaretRow, TKindField Field, int& TargetRow) {
     if (CaretRow < 0 || CaretRow >= static_cast<int>(Lines.size())) return false;
-    const std::optional<int> frame = MotionJumpTarget(Lines[static_cast<std::size_t>(CaretRow)], TokenKind);
+    const std::optional<int> frame = MotionJumpTarget(Lines[static_cast<std::size_t>(CaretRow)], Field);
     if (!frame) return false;
     const int row = GoToFrame(Lines, *frame);
     if (row < 0) return false;
@@ -128,18 +123,18 @@ std::optional<std::filesystem::path> RelationTargetFile(const std::filesystem::p
     return std::nullopt;
 }
 
-bool GoRelationFromCommand(std::string_view Line, int TokenKind, const std::filesystem::path& FileName,
+bool GoRelationFromCommand(std::string_view Line, TKindField Field, const std::filesystem::path& FileName,
                            TRelationTarget& Target) {
     TCommandData rec;
     if (!ParseCommandLine(Line, rec)) return false;
-    return JumpToFile(AmnNumTarget(rec.Fields[cfAmnNum], TokenKind), FileName, false, Target);
+    return JumpToFile(AmnNumTarget(rec.Fields[cfAmnNum], Field), FileName, false, Target);
 }
 
-bool GoRelationFromZCommand(std::string_view Line, int TokenKind, const std::filesystem::path& FileName,
+bool GoRelationFromZCommand(std::string_view Line, TKindField Field, const std::filesystem::path& FileName,
                             TRelationTarget& Target) {
     TZCommandData rec;
     if (!ParseZCommandLine(Line, rec)) return false;
-    return JumpToFile(AmnNumTarget(rec.Fields[zcfAmnNum], TokenKind), FileName, true, Target);
+    return JumpToFile(AmnNumTarget(rec.Fields[zcfAmnNum], Field), FileName, true, Target);
 }
 
 int CenterCaretRow(int CaretRow, int TopRow, int VisibleRows, int LineCount) {

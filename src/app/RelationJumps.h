@@ -8,6 +8,11 @@
 //
 // Frames are looked for from the fourth line on: the first three lines of a motion list are its
 // header. A target that names no frame, or a frame or motion list that does not exist, is reported.
+//
+// A jump reads its fields by their TKindField, which the list kind's record gives for the token kinds
+// of its own colourer (KindField), never by another colourer's numbers.
+#include "ListKinds.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,20 +22,21 @@
 namespace quillon {
 
 // Whether the jump is offered: nothing selected and, as the kind's record's Relations say, the caret
-// on To (51) or Hit (67) for a jump within the list, or on AmnNum (58) for a jump to a motion list.
+// on a token of the To or Hit field for a jump within the list, or of the AmnNum field for a jump to
+// a motion list.
 bool CanGoRelation(int ListKind, int TokenKind, bool HasSelection);
 
-// The frame that field TokenKind of the motion line Line refers to, or nothing.
-std::optional<int> MotionJumpTarget(std::string_view Line, int TokenKind);
+// The frame that Field (To or Hit) of the motion line Line refers to, or nothing.
+std::optional<int> MotionJumpTarget(std::string_view Line, TKindField Field);
 
 // The first line from index 3 on whose motion line has the number Frame; -1 when there is none.
 int FindFrameRow(const std::vector<std::string>& Lines, int Frame);
 // As FindFrameRow; a frame that is not there is reported.
 int GoToFrame(const std::vector<std::string>& Lines, int Frame);
 
-// The jump within a motion list from the field TokenKind of line CaretRow: true with the line that
-// the caret goes to (keeping its column, with no hit).
-bool GoRelationInMotion(const std::vector<std::string>& Lines, int CaretRow, int TokenKind, int& TargetRow);
+// The jump within a motion list from Field of line CaretRow: true with the line that the caret goes
+// to (keeping its column, with no hit).
+bool GoRelationInMotion(const std::vector<std::string>& Lines, int CaretRow, TKindField Field, int& TargetRow);
 
 // The motion list that a command list (Vantor: a Vantor command list) refers to: the first of its
 // neighbours MOTION*, ZMOTION* that exists (names compared without case), or nothing.
@@ -45,9 +51,9 @@ struct TRelationTarget {
 
 // The jump from the AmnNum field of a command line Line of the list FileName. A list without a
 // motion list beside it is reported.
-bool GoRelationFromCommand(std::string_view Line, int TokenKind, const std::filesystem::path& FileName,
+bool GoRelationFromCommand(std::string_view Line, TKindField Field, const std::filesystem::path& FileName,
                            TRelationTarget& Target);
-bool GoRelationFromZCommand(std::string_view Line, int TokenKind, const std::filesystem::path& FileName,
+bool GoRelationFromZCommand(std::string_view Line, TKindField Field, const std::filesystem::path& FileName,
                             TRelationTarget& Target);
 
 // The top row that puts CaretRow in the middle of VisibleRows rows, whether or not it is visible now,

@@ -47,6 +47,14 @@ std::vector<THintKeyword> CommandKeywords(std::initializer_list<THintKeyword> Nu
     return keywords;
 }
 
+// The fields of both command lists that their traits read.
+std::vector<TFieldToken> CommandFields() {
+    return {{ctCmdCancel, TKindField::Cancel}, {ctCmdStd, TKindField::Std}, {ctCmdAmnNum, TKindField::AmnNum}};
+}
+
+// The condition codes of the enemy list and the Quessa source.
+std::vector<TFieldToken> ConditionFields() { return {{etEnemy, TKindField::Enemy}, {etMySelf, TKindField::MySelf}}; }
+
 // The enemy list and the Quessa source explain their fields alike.
 std::vector<THintKeyword> EnemyKeywords() {
     return {{ltComment, "COMMENT"},       {etDistance, "DISTANCE"}, {etPercent, "100"},   {etCommand, "COMMAND"},
@@ -122,7 +130,19 @@ const std::array<TListKindInfo, kListKindCount>& Kinds() {
          .Commands = kcFormat | kcRenumber | kcFramePreview | kcFieldTokens | kcItemSearch,
          .Formatter = TKindFormatter::Motion,
          .Descriptions = TKindDescriptions::MotionLine,
-         .Relations = TKindRelations::SameList},
+         .Relations = TKindRelations::SameList,
+         .FieldTokens = {{mtToNum, TKindField::To},
+                         {mtHit, TKindField::Hit},
+                         {mtDe, TKindField::De},
+                         {mtCi, TKindField::Ci},
+                         {mtRx, TKindField::Rx},
+                         {mtRy, TKindField::Ry},
+                         {mtCL, TKindField::CL},
+                         {mtG, TKindField::G},
+                         {mtFlag, TKindField::Flag},
+                         {mtDef1, TKindField::Def1},
+                         {mtDef2, TKindField::Def2},
+                         {mtAtt1, TKindField::Att1}}},
         {.Mask = "*COMMAND*.LST",
          .FirstLineMark = "Cmd",
          .ValueName = "Command",
@@ -144,6 +164,7 @@ const std::array<TListKindInfo, kListKindCount>& Kinds() {
          .Formatter = TKindFormatter::Command,
          .Descriptions = TKindDescriptions::CommandLine,
          .Relations = TKindRelations::MotionList,
+         .FieldTokens = CommandFields(),
          .EnvPage = 1},
         {.Mask = "*ZCOMMAND*.LST",
          .FirstLineMark = "Cmd",
@@ -163,6 +184,7 @@ const std::array<TListKindInfo, kListKindCount>& Kinds() {
          .Formatter = TKindFormatter::ZCommand,
          .Descriptions = TKindDescriptions::CommandLine,
          .Relations = TKindRelations::ZMotionList,
+         .FieldTokens = CommandFields(),
          .EnvPage = 2},
         {.Mask = "*VOICE*.LST",
          .FirstLineMark = "Num",
@@ -222,7 +244,8 @@ const std::array<TListKindInfo, kListKindCount>& Kinds() {
          .FilterName = "ｴﾈﾐｰﾘｽﾄ",
          .FilterPattern = "*Enemy*.lst",
          .Commands = kcConditions,
-         .Descriptions = TKindDescriptions::Conditions},
+         .Descriptions = TKindDescriptions::Conditions,
+         .FieldTokens = ConditionFields()},
         {.Mask = "*.QES",
          .FirstLineMark = "QES",
          .ValueName = "QES",
@@ -250,6 +273,7 @@ const std::array<TListKindInfo, kListKindCount>& Kinds() {
          .Commands = kcConditions | kcConvert,
          .Converter = TKindConverter::EnemyList,
          .Descriptions = TKindDescriptions::Conditions,
+         .FieldTokens = ConditionFields(),
          .ConditionsWithSelection = true,
          .ConvertHint = "ﾌｧｲﾙ出力/ｺﾝﾊﾞｰﾄ|ENEMY.LSTへのコンバートを行います"},
         {.Mask = "*BMP*.LST",
@@ -337,6 +361,12 @@ const TListKindInfo& KindRecord(int Kind) {
 }
 
 bool KindOffers(int Kind, TKindCommand Command) { return (KindRecord(Kind).Commands & Command) != 0; }
+
+TKindField KindField(int Kind, int TokenKind) {
+    for (const TFieldToken& field : KindRecord(Kind).FieldTokens)
+        if (field.TokenKind == TokenKind) return field.Field;
+    return TKindField::None;
+}
 
 int DetectFileKind(const std::vector<std::string>& Lines, std::string_view FileName) {
     const bool named = !FileName.empty();

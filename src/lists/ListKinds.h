@@ -50,6 +50,37 @@ enum class TKindDescriptions { None, MotionLine, CommandLine, Conditions };
 // the motion list (Vantor's for ZMotionList) that a command line names.
 enum class TKindRelations { None, SameList, MotionList, ZMotionList };
 
+// A field that a trait reads (a relation jump, a quick description, the condition commands), known
+// by what it holds rather than by a colourer's numbers: each kind's record says which of its own
+// colourer's token kinds holds it (TListKindInfo::FieldTokens), so a kind numbers its token kinds
+// as it likes and a trait still reads the right field.
+enum class TKindField {
+    None,
+    To,     // the frame that follows (relation jump within the list)
+    Hit,    // the frame a hit branches to (relation jump within the list)
+    AmnNum, // the motion frame a command starts (relation jump to the motion list)
+    Enemy,  // an enemy condition code (kcConditions; its description)
+    MySelf, // an own-character condition code (kcConditions; its description)
+    De,     // the motion line's fields that its quick descriptions explain
+    Ci,
+    Rx,
+    Ry,
+    CL,
+    G,
+    Flag,
+    Def1,
+    Def2,
+    Att1,
+    Cancel, // the command line's fields that its quick descriptions explain
+    Std,
+};
+
+// The token kind of the kind's colourer that holds Field.
+struct TFieldToken {
+    int TokenKind;
+    TKindField Field;
+};
+
 // The keyword under which the kind's hint file explains the field of a token kind.
 struct THintKeyword {
     int TokenKind;
@@ -105,6 +136,9 @@ struct TListKindInfo {
     TKindConverter Converter = TKindConverter::None;
     TKindDescriptions Descriptions = TKindDescriptions::None;
     TKindRelations Relations = TKindRelations::None;
+    // The fields its traits read, by the token kinds of the kind's own colourer (read in the parse
+    // mode of its token queries: pmSimple with kcFieldTokens, else pmFull).
+    std::vector<TFieldToken> FieldTokens{};
     // Whether the condition code under the caret can be edited while text is selected (kcConditions).
     bool ConditionsWithSelection = false;
     // The environment dialog's page that its command opens on for the kind.
@@ -118,6 +152,9 @@ const TListKindInfo& ListKindInfo(int kind);
 const TListKindInfo& KindRecord(int Kind);
 // Whether a list of Kind (any number; out of range offers nothing) offers Command.
 bool KindOffers(int Kind, TKindCommand Command);
+// The field that token kind TokenKind of Kind's colourer holds for the kind's traits; None for a
+// token no trait reads (and for any token of a number that names no kind).
+TKindField KindField(int Kind, int TokenKind);
 
 // The kind code (0..kListKindCount-1) of a list: Lines[0] decides first, then the name part of FileName (empty for
 // a list never saved).

@@ -443,14 +443,6 @@ TFrameNumbers ReadFrameNumbers(std::string_view line, std::vector<std::string>& 
     return frame;
 }
 
-int FirstFrame(const std::vector<TFrameNumbers>& frames, int first, int last) {
-    first = std::max(first, 0);
-    last = std::min(last, static_cast<int>(frames.size()) - 1);
-    for (int i = first; i <= last; ++i)
-        if (frames[i].Valid) return i;
-    return -1;
-}
-
 std::string NumberText(std::int64_t value, size_t width) {
     std::string text = IntToStr(value);
     return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
@@ -532,14 +524,6 @@ private:
 
 } // namespace
 
-int FindNextMotionLine(const TMotionLineList& List, int First, int Last) {
-    First = std::max(First, 0);
-    Last = std::min(Last, static_cast<int>(List.size()) - 1);
-    for (int i = First; i <= Last; ++i)
-        if (List[i].Obj.Valid) return i;
-    return -1;
-}
-
 int FindNextMotionLine(const TLineSource& Source, int First, int Last) {
     First = std::max(First, 0);
     Last = std::min(Last, static_cast<int>(Source.Count()) - 1);
@@ -556,7 +540,7 @@ bool RenumberMotionLines(const TLineSource& Source, int First, int Last, const T
     std::string buffer;
     std::vector<TFrameNumbers> frames(Source.Count());
     for (size_t i = 0; i < frames.size(); ++i) frames[i] = ReadFrameNumbers(Source.Line(i, buffer), fields);
-    const int f = FirstFrame(frames, First, Last);
+    const int f = FindNextMotionLine(Source, First, Last);
     if (f < 0) return false;
     Last = std::min(Last, static_cast<int>(frames.size()) - 1);
     const std::int32_t old0 = frames[f].Num;

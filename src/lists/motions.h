@@ -194,8 +194,8 @@ struct TRenumberRequest {
 // Fills Request for a range whose first frame is numbered FirstNum; false when the user cancels.
 using TRenumberAsk = std::function<bool(std::int32_t FirstNum, TRenumberRequest& Request)>;
 
-// The first index from First to Last whose line is a data line; -1 when there is none.
-int FindNextMotionLine(const TMotionLineList& List, int First, int Last);
+// The first index from First to Last (clamped to the lines of Source) whose line is a data line; -1
+// when there is none. The renumbering and its command find the first frame of a range by it alone.
 int FindNextMotionLine(const TLineSource& Source, int First, int Last);
 
 // Renumbers the frames of lines First to Last of Source, asking for the details; when it does,

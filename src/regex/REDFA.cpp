@@ -8,8 +8,6 @@
 namespace quillon {
 namespace {
 
-constexpr TREChar CodeLimit = RE_MaxChar + 1;
-
 // The most characters that a path from Entry reads (line heads and tails read none), or -1 when
 // the path can run through a loop: a longest path, found depth first.
 int LongestPath(const std::vector<std::vector<TRE_LazyDFA::TMove>>& Moves,

@@ -4,7 +4,7 @@
 // for a kind without one). The lists are coloured as the program colours them: read by the list
 // reader, recognised by kind, and given the colourer the program makes for that kind.
 //
-// After an intended change, regenerate the dumps with scripts/regenerate-golden-colouring and review
+// After an intended change, regenerate the dumps with scripts/regenerate-golden and review
 // the difference. The same test colours every sample at every wrap width from 8 to 120 and checks
 // that every byte gets the kind it has unwrapped: there is no exception, since the enemy lists pair
 // their brackets within the logical line, over its wraps.

@@ -152,7 +152,8 @@ TEST_F(ItemSearch, EveryFieldOfALineIsFoundAndHintedWhereTheReaderCutsIt) {
         }
         std::string text;
         const testlines::TReaderField& rx = fields[mfRx];
-        ASSERT_TRUE(MotionLineHint(FieldTokenAt(Colourer, line, static_cast<int>(rx.Start)).Kind, rx.Text, text));
+        ASSERT_TRUE(
+            ItemDescription(lkMotion, FieldTokenAt(Colourer, line, static_cast<int>(rx.Start)).Kind, rx.Text, text));
         EXPECT_EQ(text, "Rx: 74");
     }
     EXPECT_TRUE(Boxes.Shown.empty()) << "nothing was reported not found";

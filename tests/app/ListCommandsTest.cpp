@@ -79,11 +79,7 @@ protected:
 };
 
 std::string Frame(int Num, const std::string& To = "0") {
-    testlines::TMotionFields f;
-    f.Num = std::to_string(Num);
-    f.To = To;
-    f.Comment = "c";
-    return Motion(f);
+    return Motion({.Num = std::to_string(Num), .To = To, .Comment = "c"});
 }
 
 // ---- Case and width conversions
@@ -351,14 +347,14 @@ TEST_F(ListCommands, RenumberUnderWordWrapCountsLogicalLines) {
 // a frame that is renumbered further down, lines that are no frames between the frames and a last
 // line without a line break must come out as the renumbering of the whole list gives them.
 TEST_F(ListCommands, RenumberReachesJumpsOnEitherSideAndKeepsTheOtherLines) {
-    testlines::TMotionFields jumps;
-    jumps.Num = "1", jumps.To = "5", jumps.Hit = "1"; // to a frame further down, and to itself
-    testlines::TMotionFields back;
-    back.Num = "2", back.To = "1";
-    testlines::TMotionFields last;
-    last.Num = "5", last.To = "2", last.Hit = "5", last.Comment = ";end";
-    const std::vector<std::string> lines = {Frame(40, "5"), "; frames",   Motion(jumps), "",
-                                            Motion(back),   "  note\t  ", Motion(last)};
+    const std::vector<std::string> lines = {
+        Frame(40, "5"),
+        "; frames",
+        Motion({.Num = "1", .To = "5", .Hit = "1"}), // to a frame further down, and to itself
+        "",
+        Motion({.Num = "2", .To = "1"}),
+        "  note\t  ",
+        Motion({.Num = "5", .To = "2", .Hit = "5", .Comment = ";end"})};
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     text.resize(text.size() - 2); // the last line has no line break

@@ -59,7 +59,8 @@ TEST_F(RelationInMotion, ToAndHitLeadToTheFirstLineOfTheirFrame) {
     for (const Case& c : cases) {
         Boxes.Shown.clear();
         int row = -7;
-        EXPECT_EQ(GoRelationInMotion(MotionList(), c.Caret, c.Kind, row), c.Target >= 0) << c.Caret << " " << c.Kind;
+        EXPECT_EQ(GoRelationInMotion(MotionList(), c.Caret, KindField(lkMotion, c.Kind), row), c.Target >= 0)
+            << c.Caret << " " << c.Kind;
         EXPECT_EQ(c.Target >= 0 ? row : -1, c.Target) << c.Caret << " " << c.Kind;
         EXPECT_EQ(Boxes.Shown.size(), c.Reported ? 1u : 0u) << c.Caret << " " << c.Kind;
     }
@@ -67,7 +68,7 @@ TEST_F(RelationInMotion, ToAndHitLeadToTheFirstLineOfTheirFrame) {
 
 TEST_F(RelationInMotion, AMissingFrameIsReported) {
     int row = 0;
-    EXPECT_FALSE(GoRelationInMotion(MotionList(), 10, 51, row));
+    EXPECT_FALSE(GoRelationInMotion(MotionList(), 10, TKindField::To, row));
     ASSERT_EQ(Boxes.Shown.size(), 1u);
     EXPECT_EQ(Boxes.Shown[0].Text, "参照先のフレーム 99 が見つかりません。");
     EXPECT_EQ(Boxes.Shown[0].Title, "参照先にジャンプ");
@@ -172,16 +173,18 @@ TEST_F(CommandJumps, AmnNumLeadsToItsFrameInTheNeighbouringList) {
     };
     for (const Case& c : cases) {
         TRelationTarget target;
-        EXPECT_EQ(GoRelationFromCommand(c.Line, c.Kind, Dir / "COMMAND.LST", target), c.Frame >= 0) << c.Line;
+        EXPECT_EQ(GoRelationFromCommand(c.Line, KindField(lkCommand, c.Kind), Dir / "COMMAND.LST", target),
+                  c.Frame >= 0)
+            << c.Line;
         if (c.Frame >= 0) {
             EXPECT_EQ(target.Frame, c.Frame);
             EXPECT_EQ(target.File.filename(), "MOTION.LST");
         }
     }
     TRelationTarget target;
-    EXPECT_TRUE(GoRelationFromZCommand("0 a+S 0100 0 7 2 3 4 x", 58, Dir / "ZCOMMAND.LST", target));
+    EXPECT_TRUE(GoRelationFromZCommand("0 a+S 0100 0 7 2 3 4 x", TKindField::AmnNum, Dir / "ZCOMMAND.LST", target));
     EXPECT_EQ(target.Frame, 7);
-    EXPECT_FALSE(GoRelationFromZCommand("0 236P 10000 0 20 3 x", 58, Dir / "ZCOMMAND.LST", target));
+    EXPECT_FALSE(GoRelationFromZCommand("0 236P 10000 0 20 3 x", TKindField::AmnNum, Dir / "ZCOMMAND.LST", target));
     EXPECT_TRUE(Boxes.Shown.empty());
 
     // the target window then looks for the frame, past the header of its list
@@ -194,7 +197,7 @@ TEST_F(CommandJumps, AmnNumLeadsToItsFrameInTheNeighbouringList) {
 TEST_F(CommandJumps, ACommandListWithoutAMotionListSaysSo) {
     Touch({"COMMAND.LST"});
     TRelationTarget target;
-    EXPECT_FALSE(GoRelationFromCommand("0 236P 10000 0 20 3 x", 58, Dir / "COMMAND.LST", target));
+    EXPECT_FALSE(GoRelationFromCommand("0 236P 10000 0 20 3 x", TKindField::AmnNum, Dir / "COMMAND.LST", target));
     ASSERT_EQ(Boxes.Shown.size(), 1u);
     EXPECT_EQ(Boxes.Shown[0].Text, "参照先のモーションリストが見つかりません。");
     EXPECT_EQ(Boxes.Shown[0].Icon, TMsgIcon::Information);

@@ -635,8 +635,9 @@ void ExpectGolden(const std::string& name, const std::vector<std::string>& lines
 } // namespace
 
 // What the formatters write for fixed lists under every combination of options, byte for byte as
-// the golden files in tests/lists/formatted hold it. After an intended change of the output, run
-// this test with QUILLON_REGENERATE_GOLDEN set and review the difference of the files.
+// the golden files in tests/lists/formatted hold it. After an intended change of the output,
+// scripts/regenerate-golden writes them again (this test with QUILLON_REGENERATE_GOLDEN set); review
+// the difference of the files.
 TEST(Formatters, WriteWhatTheGoldenFilesHold) {
     std::vector<std::string> motion;
     TMotionCorpus corpus(5);

@@ -260,6 +260,98 @@ TEST(ListKindRecords, EveryKindsCommandsAndTraits) {
     }
 }
 
+namespace {
+
+// The fields a kind's traits read, by trait; a trait the kind does not have reads none.
+std::set<TKindField> FieldsItsTraitsRead(const TListKindInfo& Info) {
+    using K = TKindField;
+    std::set<K> fields;
+    switch (Info.Relations) {
+    case TKindRelations::SameList: fields.insert({K::To, K::Hit}); break;
+    case TKindRelations::MotionList:
+    case TKindRelations::ZMotionList: fields.insert(K::AmnNum); break;
+    case TKindRelations::None: break;
+    }
+    switch (Info.Descriptions) {
+    case TKindDescriptions::MotionLine:
+        fields.insert({K::De, K::Ci, K::Rx, K::Ry, K::CL, K::G, K::Flag, K::Def1, K::Def2, K::Att1});
+        break;
+    case TKindDescriptions::CommandLine: fields.insert({K::Cancel, K::Std}); break;
+    case TKindDescriptions::Conditions: fields.insert({K::Enemy, K::MySelf}); break;
+    case TKindDescriptions::None: break;
+    }
+    if ((Info.Commands & kcConditions) != 0) fields.insert({K::Enemy, K::MySelf});
+    return fields;
+}
+
+// How the colour that paints a field's tokens ends its name ("CmdAmnNum", "StdEnemyMySelf").
+std::string_view ColourNameOf(TKindField Field) {
+    using K = TKindField;
+    switch (Field) {
+    case K::To: return "ToNum";
+    case K::Hit: return "Hit";
+    case K::AmnNum: return "AmnNum";
+    case K::Enemy: return "Enemy";
+    case K::MySelf: return "MySelf";
+    case K::De: return "De";
+    case K::Ci: return "Ci";
+    case K::Rx: return "Rx";
+    case K::Ry: return "Ry";
+    case K::CL: return "CL";
+    case K::G: return "G";
+    case K::Flag: return "Flag";
+    case K::Def1: return "Def1";
+    case K::Def2: return "Def2";
+    case K::Att1: return "Att1";
+    case K::Cancel: return "Cancel";
+    case K::Std: return "Std";
+    case K::None: break;
+    }
+    return "?";
+}
+
+// The published name of the colour that paints tokens of TokenKind, "" for none.
+std::string ColourNameOfKind(const TOrvColourer& Colourer, int TokenKind) {
+    for (int i = 0; i < Colourer.ColorCount(); ++i)
+        if (Colourer.ColorInfoAt(i).Kind == TokenKind) return Colourer.ColorInfoAt(i).Name;
+    return "";
+}
+
+} // namespace
+
+// A trait reads a field by the token kind the kind's record gives it, so that token kind must be one
+// of the kind's own colourer: one it gives on the kind's sample lines in the parse mode of the kind's
+// token queries (one token per field with kcFieldTokens), painted by the colour named after the
+// field. A kind whose colourer numbers its tokens otherwise than the motion, command or enemy
+// colourer, or a record that borrows their numbers, fails here instead of jumping from or describing
+// the wrong field.
+TEST(ListKindRecords, EveryTraitReadsItsFieldsFromTheKindsOwnColourer) {
+    for (int kind = lkText; kind < kListKindCount; ++kind) {
+        SCOPED_TRACE(kind);
+        const TListKindInfo& info = ListKindInfo(kind);
+        std::set<TKindField> fields;
+        for (const TFieldToken& field : info.FieldTokens) {
+            EXPECT_TRUE(fields.insert(field.Field).second) << "a field named twice";
+            EXPECT_NE(field.Field, TKindField::None);
+            EXPECT_EQ(KindField(kind, field.TokenKind), field.Field) << field.TokenKind << " holds one field";
+        }
+        EXPECT_EQ(fields, FieldsItsTraitsRead(info));
+        if (info.FieldTokens.empty()) continue;
+        const std::unique_ptr<TOrvColourer> colourer = info.CreateColourer();
+        const int mode = KindOffers(kind, kcFieldTokens) ? pmSimple : pmFull;
+        std::set<int> given;
+        for (const char* line : info.SampleLines)
+            for (const test::TTok& tok : test::ParseRow(*colourer, Utf8ToCp932(line), mode)) given.insert(tok.Kind);
+        for (const TFieldToken& field : info.FieldTokens) {
+            EXPECT_TRUE(ColourNameOfKind(*colourer, field.TokenKind).ends_with(ColourNameOf(field.Field)))
+                << field.TokenKind << " is painted as " << ColourNameOfKind(*colourer, field.TokenKind);
+            EXPECT_TRUE(given.contains(field.TokenKind)) << field.TokenKind;
+        }
+    }
+    EXPECT_EQ(KindField(-1, 51), TKindField::None);
+    EXPECT_EQ(KindField(kListKindCount, 51), TKindField::None);
+}
+
 // A command's bit and what the command runs by come together: a kind given the bit alone would
 // show an enabled command that does nothing.
 TEST(ListKindRecords, EachOfferedCommandHasWhatItRunsBy) {

@@ -183,9 +183,11 @@ TEST(Renumber, NothingToRenumberOrCancelledChangesNothing) {
     EXPECT_FALSE(RenumberMotionLines(list, 0, 3, answer.Ask()));
     EXPECT_EQ(answer.Calls, 1);
     EXPECT_EQ(Lines(list), before);
-    EXPECT_EQ(FindNextMotionLine(list, 0, 3), 1);
-    EXPECT_EQ(FindNextMotionLine(list, 2, 99), 3);
-    EXPECT_EQ(FindNextMotionLine(list, -5, 0), -1);
+    const TStringLines source(before);
+    EXPECT_EQ(FindNextMotionLine(source, 0, 3), 1);
+    EXPECT_EQ(FindNextMotionLine(source, 2, 99), 3);
+    EXPECT_EQ(FindNextMotionLine(source, -5, 0), -1);
+    EXPECT_EQ(FindNextMotionLine(source, 3, 1), -1);
 }
 
 TEST(Renumber, RequestsThatWouldBreakTheListAreRefusedWithAWarning) {
@@ -235,8 +237,9 @@ namespace {
 
 // The renumbering written out the simple way: every renumbered frame visits every line.
 bool ReferenceRenumber(TMotionLineList& list, int first, int last, const TRenumberRequest& request) {
-    int f = FindNextMotionLine(list, first, last);
-    if (f < 0) return false;
+    int f = std::max(first, 0);
+    while (f <= last && f < static_cast<int>(list.size()) && !list[f].Obj.Valid) ++f;
+    if (f > last || f >= static_cast<int>(list.size())) return false;
     std::int64_t start = *StrToInt(Trim(request.StartNum)), delta = start - list[f].Obj.Num;
     if (request.OffsetMode && delta == 0) return false;
     std::vector<char> done(list.size()), toDone(list.size()), hitDone(list.size());

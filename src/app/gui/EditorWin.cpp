@@ -108,17 +108,15 @@ void TfrmEditWindow::SetModified(bool Value) {
         UpdateCaption();
     }
     ActionSave->setEnabled(FModified && !FFileName.empty());
-    UpdateFormat();
 }
 
 void TfrmEditWindow::SetFileName(const std::string& Value) {
     if (Value == FFileName) return;
     FFileName = Value;
     UpdateCaption();
-    ActionGo->setEnabled(!FFileName.empty() && KindOffers(FRoot.KindOf(Editor()), kcConvert));
     ActionReLoad->setEnabled(!FFileName.empty());
     ActionCloseAndOpen->setEnabled(!FFileName.empty());
-    UpdateFormat();
+    UpdateListCommands();
 }
 
 std::vector<std::string> TfrmEditWindow::Lines() const {

@@ -201,7 +201,6 @@ private:
     void UpdateSelectionModePanel();
     void KeyMacroChange();
     void UpdateCaption();
-    void UpdateFormat();
 
     // ---- Keys, mouse, bookmarks and dropped files (EditorWinKeys.cpp).
     // A key for the editor; true when the window used it up.
@@ -220,6 +219,7 @@ private:
     // Runs Query with the list colourer cutting one token per field (motion and command lists).
     void WithFieldTokens(const std::function<void()>& Query);
     int CaretTokenKind();
+    TKindField CaretField();  // the field the caret's token holds for the kind's traits
     std::string CaretToken(); // without the blanks around it
     bool HasCaretItemHint();
     bool CanGoRelationHere();
@@ -252,7 +252,9 @@ private:
     void SaveWindowSize();
     // The form's minimum height: the pane's height + 236 while it is shown, else 236.
     void FormConstrainedResize();
-    // The kind's list commands enabled as the list and its selection are now.
+    // The kind's list commands (and so their shortcuts) enabled by ListCommandEnabling as the list and
+    // its selection are now: when the Edit menu opens or a shortcut is pressed, and when the kind or
+    // the file name changes.
     void UpdateListCommands();
     // The editing commands enabled as the editor and the clipboard are now (while the menu shows).
     void UpdateEditCommands();

@@ -346,11 +346,6 @@ void TfrmEditWindow::UpdateCaption() {
     setWindowTitle(QStr(name + (FModified ? "(更新)" : "") + " - Quillon"));
 }
 
-void TfrmEditWindow::UpdateFormat() {
-    // The kind alone; opening the Edit menu also asks for text (UpdateListCommands).
-    ActionFormat->setEnabled(KindOffers(FRoot.KindOf(Editor()), kcFormat));
-}
-
 void TfrmEditWindow::KindApplied(int Kind) {
     const bool preview = KindOffers(Kind, kcFramePreview);
     ActionShowFramePicture->setEnabled(preview);
@@ -358,6 +353,7 @@ void TfrmEditWindow::KindApplied(int Kind) {
     const std::string_view convert = ListKindInfo(Kind).ConvertHint;
     SetHint(ActionGo, convert.empty() ? kNotAvailable : std::string(convert));
     if (!preview) ShowFramePicture(false);
+    UpdateListCommands();
 }
 
 void TfrmEditWindow::EnableShortcuts() {

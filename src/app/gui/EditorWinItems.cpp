@@ -10,23 +10,14 @@
 #include "ItemHints.h"
 #include "ItemSearch.h"
 #include "ListKinds.h"
-#include "MotionColourer.h"
 #include "QtHintWindow.h"
 #include "RelationJumps.h"
 #include "RootWin.h"
-#include "StdEnemyColourer.h"
 
 #include <QApplication>
 #include <QLabel>
 
 namespace quillon {
-
-namespace {
-
-// Token kinds of the enemy and own-character conditions of enemy lists and Quessa sources.
-bool IsConditionKind(int TokenKind) { return TokenKind == etEnemy || TokenKind == etMySelf; }
-
-} // namespace
 
 // ---- Fields
 
@@ -53,6 +44,8 @@ int TfrmEditWindow::CaretTokenKind() {
     return kind;
 }
 
+TKindField TfrmEditWindow::CaretField() { return KindField(FRoot.KindOf(Editor()), CaretTokenKind()); }
+
 std::string TfrmEditWindow::CaretToken() {
     std::string token;
     WithFieldTokens([&] { Editor().TokenFromCaret(token); });
@@ -70,7 +63,8 @@ bool TfrmEditWindow::CanGoRelationHere() {
 bool TfrmEditWindow::CanEditCondition() {
     const int kind = FRoot.KindOf(Editor());
     if (Editor().IsSelected() && !KindRecord(kind).ConditionsWithSelection) return false;
-    return KindOffers(kind, kcConditions) && IsConditionKind(CaretTokenKind());
+    const TKindField field = CaretField();
+    return KindOffers(kind, kcConditions) && (field == TKindField::Enemy || field == TKindField::MySelf);
 }
 
 // ---- Moving the caret
@@ -186,15 +180,15 @@ void TfrmEditWindow::ActionGoRelationExecute() {
 
 void TfrmEditWindow::GoRelationInMotion() {
     int target = 0;
-    if (quillon::GoRelationInMotion(Lines(), CaretRow(), CaretTokenKind(), target)) GoToLine(target, false);
+    if (quillon::GoRelationInMotion(Lines(), CaretRow(), CaretField(), target)) GoToLine(target, false);
 }
 
 void TfrmEditWindow::GoRelationFromCommand(bool Vantor) {
-    const int kind = CaretTokenKind();
+    const TKindField field = CaretField();
     const std::string line = LineText(CaretRow());
     TRelationTarget target;
-    const bool found = Vantor ? GoRelationFromZCommand(line, kind, FFileName, target)
-                              : quillon::GoRelationFromCommand(line, kind, FFileName, target);
+    const bool found = Vantor ? GoRelationFromZCommand(line, field, FFileName, target)
+                              : quillon::GoRelationFromCommand(line, field, FFileName, target);
     if (!found) return;
     std::string file = target.File.string();
     TfrmEditWindow* window = FRoot.WindowForFile(file);

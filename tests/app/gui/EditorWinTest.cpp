@@ -16,9 +16,9 @@
 #include "MotionTestLines.h"
 #include "Paths.h"
 #include "QtDialogs.h"
-#include "QtSettingsStore.h"
 #include "ReNumDlg.h"
 #include "RootWin.h"
+#include "RootWindowTest.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -41,7 +41,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
-#include <unistd.h>
 
 using namespace quillon;
 namespace fs = std::filesystem;
@@ -58,24 +57,8 @@ struct TPlacedMessages : TScriptedMessages {
     }
 };
 
-class EditorWinTest : public ::testing::Test {
+class EditorWinTest : public test::TRootWindowTest<TPlacedMessages> {
 protected:
-    fs::path dir = MakeDir();
-    TPlacedMessages messages;
-    TMessageServiceScope scope{messages};
-    std::unique_ptr<TQtSettingsStore> store =
-        std::make_unique<TQtSettingsStore>(QString::fromStdString((dir / "quillon.ini").string()));
-    std::unique_ptr<TQuillonRootWin> root = std::make_unique<TQuillonRootWin>(*store);
-
-    static fs::path MakeDir() {
-        std::string tmpl = (fs::temp_directory_path() / "quillon-editwin-XXXXXX").string();
-        return AbsolutePath(::mkdtemp(tmpl.data()));
-    }
-    void TearDown() override {
-        root.reset();
-        fs::remove_all(dir);
-    }
-    TfrmEditWindow& Window(int index) { return *root->WindowAt(index); }
     // A new window of Kind holding the kind's template and then Lines; the caret at the top.
     TfrmEditWindow& Open(int Kind, const std::vector<std::string>& Lines) {
         std::vector<std::string> lines;

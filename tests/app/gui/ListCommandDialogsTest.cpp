@@ -138,12 +138,7 @@ TEST_F(ListDialogs, RenumberingTheEditorThroughTheDialog) {
     TEditor editor;
     editor.SetHost(&host);
     std::string text;
-    for (const char* num : {"5", "6", "7"}) {
-        testlines::TMotionFields f;
-        f.Num = num;
-        f.Comment = "c";
-        text += testlines::Motion(f) + "\r\n";
-    }
+    for (const char* num : {"5", "6", "7"}) text += testlines::Motion({.Num = num, .Comment = "c"}) + "\r\n";
     editor.Lines().SetText(text);
     editor.SetSelStart(0);
     editor.SetSelLength(editor.RowOffset(2));
@@ -173,12 +168,8 @@ TEST_F(ListDialogs, AStartNumberOfFiveDigitsIsRenumberedFromAsItStands) {
     TEditor editor;
     editor.SetHost(&host);
     std::string text;
-    for (auto [num, to] : {std::pair{"12345", "12350"}, {"12350", "12351"}, {"12351", "12345"}}) {
-        testlines::TMotionFields f;
-        f.Num = num;
-        f.To = to;
-        text += testlines::Motion(f) + "\r\n";
-    }
+    for (auto [num, to] : {std::pair{"12345", "12350"}, {"12350", "12351"}, {"12351", "12345"}})
+        text += testlines::Motion({.Num = num, .To = to}) + "\r\n";
     editor.Lines().SetText(text);
     editor.SetSelStart(0);
     editor.SetSelLength(static_cast<int>(text.size()));

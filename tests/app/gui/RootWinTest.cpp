@@ -810,6 +810,31 @@ TEST_F(RootWinTest, ListCommandsRunFromTheEditMenu) {
     EXPECT_TRUE(Window(1).ActionFormat->isEnabled());
 }
 
+// Outside the menu, the list commands (and so their shortcuts) stand as the menu's rule sets them
+// whenever the kind or the file name changes: a bitmap list converts only once it has a name, and an
+// empty motion list has nothing to format.
+TEST_F(RootWinTest, TheListCommandsFollowTheMenusRuleWhenTheKindOrTheNameChanges) {
+    root->FormCreate({});
+    Window(0).ActionNew(lkBmp);
+    TfrmEditWindow& bitmap = Window(1);
+    EXPECT_FALSE(bitmap.ActionGo->isEnabled());
+    saveName = (dir / "BMP.LST").string();
+    ASSERT_TRUE(bitmap.ActionSaveAsExecute());
+    EXPECT_TRUE(bitmap.ActionGo->isEnabled());
+    EXPECT_FALSE(bitmap.ActionFormat->isEnabled());
+
+    std::ofstream(dir / "MOTION.LST", std::ios::binary).close();
+    bitmap.OpenFileByName((dir / "MOTION.LST").string());
+    TfrmEditWindow& empty = Window(root->WindowCount() - 1);
+    ASSERT_EQ(root->KindOf(empty.Editor()), lkMotion);
+    EXPECT_FALSE(empty.ActionFormat->isEnabled());
+    EXPECT_FALSE(empty.ActionGo->isEnabled());
+    empty.OpenFileByName(WriteMotion("Motion1.lst"));
+    TfrmEditWindow& motion = Window(root->WindowCount() - 1);
+    EXPECT_TRUE(motion.ActionFormat->isEnabled());
+    EXPECT_FALSE(motion.ActionGo->isEnabled());
+}
+
 TEST_F(RootWinTest, ADamagedStoredPropertySetIsStoredAfresh) {
     store->WriteBinary("EditorProperties", "Motion", TBytes{1, 2, 3});
     const std::string name = WriteMotion("Motion1.lst");

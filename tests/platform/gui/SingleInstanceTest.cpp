@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -233,19 +234,23 @@ TEST_F(SingleInstanceTest, PeersOfAnotherUserAreNotTalkedTo) {
         QCoreApplication::processEvents();
         EXPECT_TRUE(received.empty());
     }
-    // 1: something was handed over.
+    // 1: something was handed over. The start waits until the stranger says that it listens: a start
+    // between its bind and its listen would find a dead socket instead.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     std::atomic<bool> listening = false;
     std::thread start([&] {
-        while (!QFileInfo::exists(name)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // it listens just after binding
-        listening = true;
+        pollfd said{ready[0], POLLIN, 0};
+        char byte = 0;
+        listening = ::poll(&said, 1, 10000) == 1 && ::read(ready[0], &byte, 1) == 1;
+        if (!listening) return;
         TSingleInstance second(name, 1000);
         EXPECT_TRUE(second.Start(MakeMessage("/lists/secret.lst")));
     });
     EXPECT_EQ(AsStranger([&] {
                   const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
                   if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-                      ::listen(fd, 1) != 0)
+                      ::listen(fd, 1) != 0 || ::write(ready[1], "L", 1) != 1)
                       return 3;
                   const int peer = ::accept(fd, nullptr, nullptr);
                   char byte = 0;
@@ -255,6 +260,8 @@ TEST_F(SingleInstanceTest, PeersOfAnotherUserAreNotTalkedTo) {
               }),
               0);
     start.join();
+    ::close(ready[0]);
+    ::close(ready[1]);
     EXPECT_TRUE(listening.load());
 }
 

@@ -7,9 +7,8 @@
 #include "ListKinds.h"
 #include "MessageBox.h"
 #include "MotionTestLines.h"
-#include "Paths.h"
-#include "QtSettingsStore.h"
 #include "RootWin.h"
+#include "RootWindowTest.h"
 #include "Srch.h"
 
 #include <QApplication>
@@ -21,10 +20,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <unistd.h>
 
 using namespace quillon;
-namespace fs = std::filesystem;
 using testlines::Motion;
 
 namespace {
@@ -49,20 +46,10 @@ struct TWatchedQuestions : TScriptedMessages {
     }
 };
 
-class DeskSearchTest : public ::testing::Test {
+class DeskSearchTest : public test::TRootWindowTest<TWatchedQuestions> {
 protected:
-    fs::path dir = MakeDir();
-    TWatchedQuestions messages;
-    TMessageServiceScope scope{messages};
-    std::unique_ptr<TQtSettingsStore> store =
-        std::make_unique<TQtSettingsStore>(QString::fromStdString((dir / "quillon.ini").string()));
-    std::unique_ptr<TQuillonRootWin> root = std::make_unique<TQuillonRootWin>(*store);
     TfrmEditWindow* window = nullptr;
 
-    static fs::path MakeDir() {
-        std::string tmpl = (fs::temp_directory_path() / "quillon-desksearch-XXXXXX").string();
-        return AbsolutePath(::mkdtemp(tmpl.data()));
-    }
     // A motion list of kLines frames whose frame kFarFrame alone carries the comment "far-below",
     // in an active window with the caret at the top.
     void SetUp() override {
@@ -77,11 +64,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         QTRY_VERIFY(Editor().RowsPerPage() > 0);
         messages.Editor = &Editor();
-    }
-    void TearDown() override {
-        root.reset();
-        store.reset(); // its last write goes before the folder does
-        fs::remove_all(dir);
     }
     TEditorExVantor& Editor() const { return window->Editor(); }
     int FarRow() const {
