@@ -177,6 +177,8 @@ TEST_F(SettingsStoreTest, TheFileReadsBackThroughQSettingsBothWays) {
         "🙂 beyond the basic plane",
         std::string("nul\0inside", 10),
         "\x7F delete",
+        "zero\xEF\xBB\xBFwidth",
+        "\t\xEF\xBB\xBF after an escape",
     };
     TBytes bytes;
     for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<std::uint8_t>(b));
@@ -291,5 +293,27 @@ TEST_F(SettingsStoreTest, ASpecialFileInItsPlaceIsRefusedAndLeftAlone) {
         EXPECT_EQ(QDir(dir.filePath("Talvane")).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
                   c.Fifo ? 1 : 0)
             << c.Kind << ": no temporary left";
+    }
+}
+
+// A file saved by an editor that starts UTF-8 with a byte-order mark kept its first section out of
+// sight, and the next write dropped it from the file.
+TEST_F(SettingsStoreTest, AByteOrderMarkBeforeTheFirstSectionIsPassedOver) {
+    QDir().mkpath(dir.filePath("Talvane"));
+    for (const char* lineEnd : {"\n", "\r\n"}) {
+        QFile f(file());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("\xEF\xBB\xBF[Editor]") + lineEnd + "Font=Gothic" + lineEnd + "[Other]" + lineEnd + "x=1" +
+                lineEnd);
+        f.close();
+        {
+            TQtSettingsStore store(file());
+            EXPECT_EQ(store.ReadString("Editor", "Font", ""), "Gothic") << lineEnd;
+            EXPECT_EQ(store.ReadString("Other", "x", ""), "1") << lineEnd;
+            store.WriteString("Other", "y", "2");
+        }
+        const QSettings written(file(), QSettings::IniFormat);
+        EXPECT_EQ(written.value("Editor/Font").toString(), "Gothic") << lineEnd << ": kept by the write";
+        EXPECT_EQ(written.value("Other/y").toString(), "2") << lineEnd;
     }
 }
