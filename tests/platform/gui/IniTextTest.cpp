@@ -25,8 +25,7 @@ QString Utf16(const std::string& Text) {
 
 // What a hand-written or foreign file may hold at its edges, and what each reads as.
 TEST(IniText, ReadsTheEdgesOfAFile) {
-    const TIniSections editor{{"Editor", {{"Font", std::string("Gothic")}}},
-                              {"Other", {{"x", std::string("1")}}}};
+    const TIniSections editor{{"Editor", {{"Font", std::string("Gothic")}}}, {"Other", {{"x", std::string("1")}}}};
     const struct {
         const char* Case;
         std::string Text;
@@ -56,8 +55,8 @@ TEST(IniText, ReadsTheEdgesOfAFile) {
 // byte-order mark) and from the start of every name and value read: each survives a write and a
 // read, here and through QSettings both ways, wherever it stands.
 TEST(IniText, AZeroWidthNoBreakSpaceIsKeptEverywhere) {
-    const std::string values[] = {"a" + kFeff + "b", kFeff + "a",        "a" + kFeff, kFeff, kFeff + kFeff,
-                                  "\t" + kFeff + "x", kFeff + " blank", "@" + kFeff};
+    const std::string values[] = {"a" + kFeff + "b", kFeff + "a",        "a" + kFeff,      kFeff,
+                                  kFeff + kFeff,     "\t" + kFeff + "x", kFeff + " blank", "@" + kFeff};
     TIniSections sections;
     for (size_t i = 0; i < std::size(values); ++i) sections["Values"]["v" + std::to_string(i)] = values[i];
     sections[kFeff + "Section"][kFeff + "name" + kFeff] = std::string("x");
