@@ -13,8 +13,6 @@ namespace {
 const std::string kBom = "\xEF\xBB\xBF";
 const std::string kFeff = "\xEF\xBB\xBF"; // U+FEFF inside a name or a value: a character, no mark
 
-TIniSections Read(const std::string& Text) { return ReadIniText(Text); }
-
 // UTF-8 as a QString, a U+FEFF at its start kept (QString::fromUtf8 drops it).
 QString Utf16(const std::string& Text) {
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
@@ -48,7 +46,35 @@ TEST(IniText, ReadsTheEdgesOfAFile) {
         {"name escapes", "[%E9\\sub]\n%U65E5=1\n", {{"\xC3\xA9/sub", {{"\xE6\x97\xA5", std::string("1")}}}}},
         {"bytes", "[A]\nb=@ByteArray(\\0\\xff)\n", {{"A", {{"b", TBytes{0x00, 0xFF}}}}}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Read(c.Text), c.Sections) << c.Case;
+    for (const auto& c : cases) EXPECT_EQ(ReadIniText(c.Text), c.Sections) << c.Case;
+}
+
+// The edges of writing: what QSettings' writer gives for each, read back as it was.
+TEST(IniText, WritesTheEdgesOfAValueAndAName) {
+    const struct {
+        std::string Section, Name;
+        TIniValue Value;
+        const char* Text;
+    } cases[] = {
+        {"A", "x", std::string(), "[A]\nx=\n"},
+        {"General", "x", std::string("1"), "[%General]\nx=1\n"},
+        {"a/b c", "n/m", std::string(" blank "), "[a\\b%20c]\nn\\m=\" blank \"\n"},
+        {"A", "x", std::string("a;b"), "[A]\nx=\"a;b\"\n"},
+        {"A", "x",
+         std::string("\x01"
+                     "f"),
+         "[A]\nx=\\x1\\x66\n"},
+        {"A", "x", std::string("@a"), "[A]\nx=@@a\n"},
+        {"A", "x", TBytes{0x00, 0x41}, "[A]\nx=@ByteArray(\\0\\x41)\n"},
+        {"A", "x", std::string("a" + kFeff), "[A]\nx=a\\xfeff\n"},
+    };
+    EXPECT_EQ(WriteIniText({}), QByteArray());
+    for (const auto& c : cases) {
+        const TIniSections sections{{c.Section, {{c.Name, c.Value}}}};
+        const QByteArray text = WriteIniText(sections);
+        EXPECT_EQ(text, c.Text) << c.Text;
+        EXPECT_EQ(ReadIniText(text.toStdString()), sections) << c.Text;
+    }
 }
 
 // U+FEFF was dropped from values (written one character at a time, where a lone one reads as a
