@@ -10,8 +10,9 @@ namespace quillon {
 // renaming and removing files need the folder's).
 enum class TErrorPlace { File, Folder };
 
-// The cause of the system error number Error ("ディスクの空き容量が足りません" ...); a number without
-// a text of its own gives the system's description.
+// The cause of the system error number Error ("ディスクの空き容量が足りません" ...), in Japanese as every
+// text the program shows: each number a file operation can give has a text of its own, and any other
+// number is told as a system error with its number.
 std::string ErrorCause(int Error, TErrorPlace Place = TErrorPlace::File);
 
 // The cause given for a file that is neither a folder nor a regular file (a FIFO, a device).

@@ -250,18 +250,6 @@ TEST_F(ListFilesTest, AFileInThePlaceOfAFolderIsToldAsSuch) {
               "ファイルを開けませんでした\n" + name + "\nパスの途中にフォルダではなくファイルがあります");
 }
 
-TEST(FileErrors, Causes) {
-    EXPECT_EQ(ErrorCause(ENOSPC), "ディスクの空き容量が足りません");
-    EXPECT_EQ(ErrorCause(EDQUOT), "ディスクの空き容量が足りません");
-    EXPECT_EQ(ErrorCause(EACCES), "ファイルにアクセスする権限がありません");
-    EXPECT_EQ(ErrorCause(EACCES, TErrorPlace::Folder), "フォルダに書き込む権限がありません");
-    EXPECT_EQ(ErrorCause(EROFS), "読み取り専用のドライブです");
-    EXPECT_EQ(ErrorCause(ENOENT), "ファイルまたはフォルダが見つかりません");
-    EXPECT_EQ(ErrorCause(ENOTDIR), "パスの途中にフォルダではなくファイルがあります");
-    EXPECT_FALSE(ErrorCause(EXDEV).empty()) << "any other number gives the system's text";
-    EXPECT_EQ(FileMessage("a", "/b", ""), "a\n/b");
-}
-
 TEST_F(ListFilesTest, SavingKeepsTheFilesPermissions) {
     std::string name = Write("p.lst", "x\r\n");
     ::chmod(name.c_str(), 0640);

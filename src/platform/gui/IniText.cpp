@@ -4,11 +4,20 @@
 
 #include <QList>
 #include <QString>
+#include <QStringDecoder>
 
 namespace quillon {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF"; // U+FEFF, which editors put before the text
+
+// UTF-8 text as it is, a U+FEFF at its start too (QString::fromUtf8 takes one there for a
+// byte-order mark and drops it); a byte that is no UTF-8 reads as U+FFFD.
+QString Utf16(std::string_view Utf8) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(Utf8.data(), static_cast<qsizetype>(Utf8.size())));
+}
 
 // The value of a hex digit, or -1.
 int HexValue(char32_t ch) {
@@ -38,6 +47,8 @@ void AppendIniKey(QByteArray& Out, const QString& Key) {
 // A value's text as QSettings writes it: control characters (and, in Text, any beyond ASCII when
 // Utf8 is false) as escapes, a hex digit after a hex escape escaped too, other characters as UTF-8,
 // and the whole in double quotes when it holds ";", "," or "=" or starts or ends with a blank.
+// U+FEFF, which QSettings writes as UTF-8, is escaped too: QSettings' reader takes it for a
+// byte-order mark and drops it wherever a run of plain text starts with it.
 void AppendIniString(QByteArray& Out, const QString& Text, bool Utf8) {
     const qsizetype start = Out.size();
     bool quotes = false, escapeDigit = false;
@@ -66,11 +77,11 @@ void AppendIniString(QByteArray& Out, const QString& Text, bool Utf8) {
             Out += static_cast<char>(ch);
             break;
         default:
-            if (ch <= 0x1F || (ch >= 0x7F && !Utf8)) {
+            if (ch <= 0x1F || (ch >= 0x7F && !Utf8) || ch == 0xFEFF) {
                 Out += "\\x" + QByteArray::number(static_cast<uint>(ch), 16);
                 escapeDigit = true;
             } else {
-                Out += QString::fromUcs4(&ch, 1).toUtf8();
+                Out += QStringView(QChar::fromUcs4(ch)).toUtf8();
             }
         }
     }
@@ -89,7 +100,7 @@ void AppendIniValue(QByteArray& Out, const TIniValue& Value) {
         AppendIniString(Out, text + u')', false);
         return;
     }
-    const QString text = QStr(std::get<std::string>(Value));
+    const QString text = Utf16(std::get<std::string>(Value));
     if (text.contains(QChar::Null))
         AppendIniString(Out, QStringLiteral("@String(") + text + u')', true);
     else
@@ -141,7 +152,7 @@ std::string_view NextIniLine(std::string_view Text, size_t& Pos, size_t& Equals)
 // A section's or a value's name: "\\" is "/", "%" and two hex digits a Latin-1 character, "%U" and
 // four a UTF-16 unit; anything else stands for itself.
 std::string IniKey(std::string_view Text) {
-    const QString text = QStr(Text);
+    const QString text = Utf16(Text);
     QString key;
     for (qsizetype i = 0; i < text.size();) {
         const char16_t ch = text.at(i).unicode();
@@ -222,7 +233,7 @@ QString IniValueText(std::string_view Raw) {
         } else {
             size_t end = i + 1;
             while (end < Raw.size() && Raw[end] != '\\' && Raw[end] != '"') ++end;
-            text += QStr(Raw.substr(i, end - i));
+            text += Utf16(Raw.substr(i, end - i));
             i = end;
         }
     }
@@ -253,10 +264,10 @@ QByteArray WriteIniText(const TIniSections& Sections) {
         if (!text.isEmpty()) text += '\n';
         // A section named "General" is told apart from the keys outside any section.
         QByteArray header;
-        AppendIniKey(header, QStr(section));
+        AppendIniKey(header, Utf16(section));
         text += '[' + (header.compare("general", Qt::CaseInsensitive) == 0 ? "%General" : header) + "]\n";
         for (const auto& [name, value] : values) {
-            AppendIniKey(text, QStr(name));
+            AppendIniKey(text, Utf16(name));
             text += '=';
             AppendIniValue(text, value);
             text += '\n';
@@ -266,6 +277,7 @@ QByteArray WriteIniText(const TIniSections& Sections) {
 }
 
 TIniSections ReadIniText(std::string_view Text) {
+    if (Text.starts_with(kUtf8Bom)) Text.remove_prefix(kUtf8Bom.size()); // as QSettings skips it
     TIniSections sections;
     TIniSection* section = nullptr; // where the values read go; none outside a section
     size_t pos = 0, equals = 0;
@@ -277,7 +289,7 @@ TIniSections ReadIniText(std::string_view Text) {
             const std::string_view name = Trimmed(line.substr(1, close == std::string_view::npos ? close : close - 1));
             // "[General]" holds the values outside any section, "[%General]" a section of that name.
             const auto named = [name](const char* general) {
-                return QStr(name).compare(QLatin1String(general), Qt::CaseInsensitive) == 0;
+                return Utf16(name).compare(QLatin1String(general), Qt::CaseInsensitive) == 0;
             };
             section = named("general")    ? nullptr
                       : named("%general") ? &sections[std::string(name.substr(1))]

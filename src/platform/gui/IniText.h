@@ -2,12 +2,16 @@
 // The settings file's text: INI as QSettings writes and reads it, sections of named values, each a
 // text or a block of bytes.
 //
-// Writing gives what QSettings' own INI writer would give, so that QSettings reads every value back
-// as it was. Reading follows QSettings' reader (comments after ";", double quotes, backslash
-// escapes, "%" escapes in names, "@ByteArray(...)" and "@String(...)"), with one difference: a
-// value is always one text. QSettings reads a value with a comma outside double quotes as a list,
-// which a hand-edited "Text=a.lst,b.lst" or "x, y, z" would then lose; here it reads as the text
-// written, blanks after its commas included, and is written back (in double quotes) unchanged.
+// Writing gives what QSettings' own INI writer would give, but for U+FEFF in a value, written as an
+// escape, so that QSettings reads every value back as it was. Reading follows QSettings' reader (a
+// UTF-8 byte-order mark before the first line is skipped, comments after ";", double quotes,
+// backslash escapes, "%" escapes in names, "@ByteArray(...)" and "@String(...)"), with two
+// differences. A value is always one text: QSettings reads a value with a comma outside double
+// quotes as a list, which a hand-edited "Text=a.lst,b.lst" or "x, y, z" would then lose; here it
+// reads as the text written, blanks after its commas included, and is written back (in double
+// quotes) unchanged. And every character of a name or a value is kept: QSettings drops a U+FEFF
+// that starts a name, a value or a run of plain text after an escape, taking it for a byte-order
+// mark; here only the one before the whole text is one.
 #include "SettingsStore.h"
 
 #include <QByteArray>

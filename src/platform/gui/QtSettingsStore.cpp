@@ -8,7 +8,7 @@
 
 #include <QFile>
 #include <QObject>
-#include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <cerrno>
@@ -21,10 +21,7 @@ constexpr std::int64_t kMaxSettingsFileSize = std::int64_t{16} * 1024 * 1024;
 
 } // namespace
 
-TQtSettingsStore::TQtSettingsStore()
-    : TQtSettingsStore(
-          QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Talvane"), QStringLiteral("quillon"))
-              .fileName()) {}
+TQtSettingsStore::TQtSettingsStore() : TQtSettingsStore(UserFileName()) {}
 
 TQtSettingsStore::TQtSettingsStore(const QString& fileName)
     : FFileName(fileName), FTimerContext(std::make_unique<QObject>()) {
@@ -32,6 +29,11 @@ TQtSettingsStore::TQtSettingsStore(const QString& fileName)
 }
 
 TQtSettingsStore::~TQtSettingsStore() { Flush(); }
+
+QString TQtSettingsStore::UserFileName() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return (folder.isEmpty() ? folder : folder + u'/') + QStringLiteral("Talvane/quillon.ini");
+}
 
 std::filesystem::path TQtSettingsStore::FilePath() const { return QFile::encodeName(FFileName).toStdString(); }
 

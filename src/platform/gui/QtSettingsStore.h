@@ -29,7 +29,7 @@ namespace quillon {
 
 class TQtSettingsStore : public TSettingsStore {
 public:
-    // The user's own store.
+    // The user's own store, in UserFileName.
     TQtSettingsStore();
     // A store in the given INI file (tests use a temporary folder).
     explicit TQtSettingsStore(const QString& fileName);
@@ -48,6 +48,12 @@ public:
     // Writes pending changes to disk; the first failure is told (see above).
     void Flush();
     QString FileName() const { return FFileName; }
+
+    // The user's settings file, where QSettings keeps the INI file of organisation "Talvane" and
+    // application "quillon" (so the settings of earlier runs stay): "Talvane/quillon.ini" in the
+    // user's config folder ($XDG_CONFIG_HOME, else ~/.config). Found without touching the file: a
+    // QSettings made to tell its name would read the file, and a FIFO there would block the start.
+    static QString UserFileName();
 
 private:
     std::filesystem::path FilePath() const;

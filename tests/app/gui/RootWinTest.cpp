@@ -12,6 +12,7 @@
 #include "MessageBox.h"
 #include "OrvColourer.h"
 #include "Paths.h"
+#include "ProgramRuns.h"
 #include "QtMessageService.h"
 #include "QtSettingsStore.h"
 #include "ScreenPixels.h"
@@ -35,10 +36,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <set>
-#include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace quillon;
@@ -425,31 +424,11 @@ TEST_F(RootWinTest, AHandedOverLongNameOpensAndAFifoIsRefused) {
     EXPECT_EQ(messages.Shown.back().Text, "ファイルを開けませんでした\n" + fifo + "\n通常のファイルではありません");
 }
 
-// Runs the program as a second start in Folder with Argument (its bytes as they are: a QString
-// could not carry a CP932 name), its per-user socket in Runtime, while this thread's event loop
-// answers; gives its exit status, or -1 when it did not end in time (it is then killed).
+// Runs the program as a second start in Folder with Argument, its per-user socket in Runtime, while
+// this thread's event loop answers; gives its exit status, or -1 when it did not end in time.
 int RunSecondStart(const fs::path& Folder, const std::string& Argument, const std::string& Runtime) {
-    std::vector<std::string> env{"XDG_RUNTIME_DIR=" + Runtime, "QT_QPA_PLATFORM=offscreen"};
-    for (char** e = environ; *e; ++e)
-        if (!std::string_view(*e).starts_with("XDG_RUNTIME_DIR=")) env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = QUILLON_PROGRAM_DIR "/quillon", argument = Argument;
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_addchdir_np(&actions, Folder.c_str());
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-    ::posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = -1;
-    if (QTest::qWaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 30000))
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-    return -1;
+    const std::vector<std::string> env{"XDG_RUNTIME_DIR=" + Runtime, "QT_QPA_PLATFORM=offscreen"};
+    return WaitForProgram(StartProgram(QUILLON_PROGRAM_DIR "/quillon", Folder, {Argument}, env), 30000);
 }
 
 // The program started a second time with a relative name holding "|" hands that name over whole:

@@ -1,19 +1,38 @@
 #include "QtSettingsStore.h"
 
+#include "EnvironmentValue.h"
 #include "FileSizeLimit.h"
 #include "MessageBox.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace quillon;
 
 namespace {
+
+// Puts a FIFO, a folder or a socket at Name.
+bool MakeSpecialFile(const char* Name, mode_t Type) {
+    if (Type == S_IFIFO) return ::mkfifo(Name, 0600) == 0;
+    if (Type == S_IFDIR) return ::mkdir(Name, 0700) == 0;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, Name, sizeof address.sun_path - 1);
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
@@ -177,6 +196,8 @@ TEST_F(SettingsStoreTest, TheFileReadsBackThroughQSettingsBothWays) {
         "🙂 beyond the basic plane",
         std::string("nul\0inside", 10),
         "\x7F delete",
+        "zero\xEF\xBB\xBFwidth",
+        "\t\xEF\xBB\xBF after an escape",
     };
     TBytes bytes;
     for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<std::uint8_t>(b));
@@ -250,28 +271,57 @@ TEST_F(SettingsStoreTest, HandWrittenCommasReadAsWrittenAndSurviveAWrite) {
     }
 }
 
+// The program's store is found where QSettings keeps the INI file of "Talvane" and "quillon", so
+// the settings of earlier runs stay: in $XDG_CONFIG_HOME, else in ~/.config.
+TEST_F(SettingsStoreTest, TheUsersFileIsWhereQSettingsKeepsIt) {
+    // QSettings learns its folders once a process; a file of another name shows the folder.
+    const QSettings probe(QSettings::IniFormat, QSettings::UserScope, "Talvane", "quillon-folder-probe");
+    EXPECT_EQ(TQtSettingsStore::UserFileName(), QFileInfo(probe.fileName()).path() + "/quillon.ini");
+    {
+        TEnvironmentValue config("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+        EXPECT_EQ(TQtSettingsStore::UserFileName(), file());
+        EXPECT_EQ(TQtSettingsStore().FileName(), file());
+    }
+    TEnvironmentValue config("XDG_CONFIG_HOME", std::nullopt), home("HOME", QFile::encodeName(dir.path()));
+    EXPECT_EQ(TQtSettingsStore::UserFileName(), dir.filePath(".config/Talvane/quillon.ini"));
+}
+
+// The store as the program makes it reads and writes the user's file.
+TEST_F(SettingsStoreTest, TheProgramsStoreKeepsItsValuesInTheUsersFile) {
+    TEnvironmentValue config("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+    {
+        TQtSettingsStore store;
+        store.WriteString("Options", "History", "/a.lst");
+    }
+    ASSERT_TRUE(QFileInfo(file()).isFile());
+    TQtSettingsStore store;
+    EXPECT_EQ(store.ReadString("Options", "History", ""), "/a.lst");
+}
+
 // A FIFO in the settings file's place once blocked the start in open() (holding the single-instance
-// socket, so every later start hung too); a folder cannot be read either. Each is refused at once
-// with a message naming the file, the settings start from their defaults, and what stands there is
-// neither written over nor removed.
+// socket, so every later start hung too), first in the QSettings made only to tell the file's name;
+// a folder or a socket cannot be read either. Each is refused at once, by the store as the program
+// makes it, with a message naming the file and a cause in Japanese; the settings start from their
+// defaults, and what stands there is neither written over nor removed.
 TEST_F(SettingsStoreTest, ASpecialFileInItsPlaceIsRefusedAndLeftAlone) {
     const struct {
         const char* Kind;
-        bool Fifo;
+        mode_t Type;
         const char* Cause;
-    } cases[] = {{"FIFO", true, "通常のファイルではありません"}, {"folder", false, "フォルダです"}};
+    } cases[] = {{"FIFO", S_IFIFO, "通常のファイルではありません"},
+                 {"folder", S_IFDIR, "フォルダです"},
+                 {"socket", S_IFSOCK, "開けない種類のファイルです（ソケットか、存在しない装置）"}};
+    TEnvironmentValue config("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+    const QByteArray name = QFile::encodeName(file());
     for (const auto& c : cases) {
         TScriptedMessages messages;
         TMessageServiceScope scope(messages);
         QDir().mkpath(dir.filePath("Talvane"));
         QFile::remove(file());
         QDir().rmdir(file());
-        if (c.Fifo)
-            ASSERT_EQ(::mkfifo(QFile::encodeName(file()).constData(), 0600), 0);
-        else
-            ASSERT_TRUE(QDir().mkpath(file()));
+        ASSERT_TRUE(MakeSpecialFile(name.constData(), c.Type)) << c.Kind;
         {
-            TQtSettingsStore store(file());
+            TQtSettingsStore store;
             ASSERT_EQ(messages.Shown.size(), 1u) << c.Kind;
             EXPECT_EQ(messages.Shown[0].Text,
                       "設定ファイルを読み込めませんでした\n" + file().toStdString() + "\n" + c.Cause);
@@ -284,12 +334,34 @@ TEST_F(SettingsStoreTest, ASpecialFileInItsPlaceIsRefusedAndLeftAlone) {
         }
         EXPECT_EQ(messages.Shown.size(), 1u) << c.Kind << ": no write was tried";
         struct stat st {};
-        ASSERT_EQ(::lstat(QFile::encodeName(file()).constData(), &st), 0) << c.Kind;
-        EXPECT_TRUE(c.Fifo ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode)) << c.Kind;
-        TQtSettingsStore(file()).DeleteKey();
-        EXPECT_EQ(::lstat(QFile::encodeName(file()).constData(), &st), 0) << c.Kind << ": not removed";
+        ASSERT_EQ(::lstat(name.constData(), &st), 0) << c.Kind;
+        EXPECT_EQ(st.st_mode & S_IFMT, c.Type) << c.Kind;
+        TQtSettingsStore().DeleteKey();
+        EXPECT_EQ(::lstat(name.constData(), &st), 0) << c.Kind << ": not removed";
         EXPECT_EQ(QDir(dir.filePath("Talvane")).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
-                  c.Fifo ? 1 : 0)
+                  c.Type == S_IFDIR ? 0 : 1)
             << c.Kind << ": no temporary left";
+    }
+}
+
+// A file saved by an editor that starts UTF-8 with a byte-order mark kept its first section out of
+// sight, and the next write dropped it from the file.
+TEST_F(SettingsStoreTest, AByteOrderMarkBeforeTheFirstSectionIsPassedOver) {
+    QDir().mkpath(dir.filePath("Talvane"));
+    for (const char* lineEnd : {"\n", "\r\n"}) {
+        QFile f(file());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("\xEF\xBB\xBF[Editor]") + lineEnd + "Font=Gothic" + lineEnd + "[Other]" + lineEnd + "x=1" +
+                lineEnd);
+        f.close();
+        {
+            TQtSettingsStore store(file());
+            EXPECT_EQ(store.ReadString("Editor", "Font", ""), "Gothic") << lineEnd;
+            EXPECT_EQ(store.ReadString("Other", "x", ""), "1") << lineEnd;
+            store.WriteString("Other", "y", "2");
+        }
+        const QSettings written(file(), QSettings::IniFormat);
+        EXPECT_EQ(written.value("Editor/Font").toString(), "Gothic") << lineEnd << ": kept by the write";
+        EXPECT_EQ(written.value("Other/y").toString(), "2") << lineEnd;
     }
 }
