@@ -235,7 +235,9 @@ struct TEditorEx::TReplaceWalk {
     std::ptrdiff_t Shift = 0; // forwards: the text as it stands less the old text, before the caret
     std::size_t Ahead = kAhead;
     // The kept reverse states of the line (ReplaceStates.h), which its steps use once UseStates is set:
-    // when the steps of a regular expression of unbounded reach have read more than Budget bytes of it.
+    // when the steps of a regular expression of unbounded reach have read more than Budget bytes of it
+    // past where the steps after them start (a far-reading pattern reads the rest of the line for every
+    // match; an ordinary one a character after it).
     TReplaceStates States;
     bool UseStates = false, Reread = false; // Reread: the states were read again in this line
     std::ptrdiff_t Budget = 0;
@@ -245,14 +247,15 @@ struct TEditorEx::TReplaceWalk {
         Steps.Clear();
         Next = 0;
         UseStates = Reread = false;
-        Budget = RegExp && Reach < 0 ? 2 * static_cast<std::ptrdiff_t>(Length) + 64 : PTRDIFF_MAX;
+        Budget = RegExp && Reach < 0 ? 4 * static_cast<std::ptrdiff_t>(Length) + 256 : PTRDIFF_MAX;
     }
     // Where the search of the line ends (with the line break a regular expression sees).
     std::size_t SearchEnd() const { return Length + (RegExp && LineBreak ? 2 : 0); }
     // A step of the search of the line from its kept states.
     bool StateStep(std::size_t From, std::size_t Before, TScanStep& Step) const;
-    // Counts the bytes a step from From read against Budget; once it is spent the states are read,
-    // and true tells that the search of the line starts again with them.
+    // Counts the bytes a step read past From (where the next step starts, or its own start when it
+    // found nothing) against Budget; once it is spent the states are read, and true tells that the
+    // search of the line starts again with them.
     bool Spend(std::size_t From, std::size_t ReadEnd);
     // Whether the kept states still hold (read again once per line when the automaton dropped them);
     // when they do not, the steps of the line are searched again from its start without them.
@@ -355,7 +358,7 @@ bool TEditorEx::TReplaceWalk::ReplaceNextHit() {
         }
         const bool found = Editor.ScanStep(view, base, Pattern, From, Reach, breakAt, Before, Step);
         Short = cut && Step.ReadEnd >= workEnd;
-        if (!Short && RegExp && Spend(From, Step.ReadEnd)) Short = restart = true;
+        if (!Short && RegExp && Spend(found ? std::max(From, Step.Next) : From, Step.ReadEnd)) Short = restart = true;
         return found;
     };
     bool shortView = false;
@@ -401,7 +404,7 @@ bool TEditorEx::TReplaceWalk::StateStep(std::size_t From, std::size_t Before, TS
 }
 
 bool TEditorEx::TReplaceWalk::Spend(std::size_t From, std::size_t ReadEnd) {
-    Budget -= 64 + static_cast<std::ptrdiff_t>(ReadEnd - std::min(ReadEnd, From));
+    Budget -= static_cast<std::ptrdiff_t>(ReadEnd - std::min(ReadEnd, From));
     if (Budget >= 0) return false;
     Budget = PTRDIFF_MAX;
     // The steps made so far read far: they would all look changed after any replacement.

@@ -100,7 +100,7 @@ std::size_t TReplaceStates::ReadBack(std::size_t Pos, std::size_t Floor) {
         const unsigned char bytes[2] = {Byte(p), q - p == 2 ? Byte(p + 1) : static_cast<unsigned char>(0)};
         // A lead byte that ends the line is no character: no match reads it.
         s = q - p == 1 && IsLeadByte(bytes[0]) ? reverse.InitialState()
-                                                : reverse.Step(s, dfa.ClassAt(bytes, static_cast<int>(q - p)));
+                                               : reverse.Step(s, dfa.ClassAt(bytes, static_cast<int>(q - p)));
         s = tail(p, s);
         const auto state = static_cast<std::uint16_t>(s);
         if (p >= Pos) {

@@ -64,8 +64,7 @@ public:
     // The leftmost-longest match [Start, End) (maybe empty) of the search from the character start From
     // (a line head when 0) that starts before Before; false for none. ReadEnd: every state and byte
     // that the search looked at lies before it.
-    bool Search(std::size_t From, std::size_t Before, std::size_t& Start, std::size_t& End,
-                std::size_t& ReadEnd) const;
+    bool Search(std::size_t From, std::size_t Before, std::size_t& Start, std::size_t& End, std::size_t& ReadEnd) const;
     // The start of the character after the one at the character start Pos (the end at the end).
     std::size_t NextChar(std::size_t Pos) const;
     // The start of the character before the character start Pos (above 0).
