@@ -204,6 +204,9 @@ namespace {
 // first (doubled while a step reads up to the gap, so that the bytes moved per replacement are about
 // what its search reads).
 constexpr std::size_t kAhead = 32;
+// What a step may read past where the next one starts before it counts against the budget of plain
+// steps (see TReplaceWalk::Budget).
+constexpr std::size_t kOverread = 16;
 } // namespace
 
 struct TEditorEx::TReplaceWalk {
@@ -254,8 +257,8 @@ struct TEditorEx::TReplaceWalk {
     // A step of the search of the line from its kept states.
     bool StateStep(std::size_t From, std::size_t Before, TScanStep& Step) const;
     // Counts the bytes a step read past From (where the next step starts, or its own start when it
-    // found nothing) against Budget; once it is spent the states are read, and true tells that the
-    // search of the line starts again with them.
+    // found nothing), less kOverread, against Budget; once it is spent the states are read, and true
+    // tells that the search of the line starts again with them.
     bool Spend(std::size_t From, std::size_t ReadEnd);
     // Whether the kept states still hold (read again once per line when the automaton dropped them);
     // when they do not, the steps of the line are searched again from its start without them.
@@ -404,7 +407,9 @@ bool TEditorEx::TReplaceWalk::StateStep(std::size_t From, std::size_t Before, TS
 }
 
 bool TEditorEx::TReplaceWalk::Spend(std::size_t From, std::size_t ReadEnd) {
-    Budget -= static_cast<std::ptrdiff_t>(ReadEnd - std::min(ReadEnd, From));
+    // An ordinary pattern reads a character or two past a match: that is never counted.
+    const std::size_t read = ReadEnd - std::min(ReadEnd, From);
+    Budget -= static_cast<std::ptrdiff_t>(read - std::min(read, kOverread));
     if (Budget >= 0) return false;
     Budget = PTRDIFF_MAX;
     // The steps made so far read far: they would all look changed after any replacement.

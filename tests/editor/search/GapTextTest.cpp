@@ -23,9 +23,9 @@ void ExpectSame(const TGapText& G, const std::string& S, bool Backward) {
 
 struct TGapOp {
     const char* Note;
-    std::size_t Gap;              // where the gap goes first
-    std::size_t Pos, Length;      // the replaced bytes
-    const char* With;             // their replacement
+    std::size_t Gap;         // where the gap goes first
+    std::size_t Pos, Length; // the replaced bytes
+    const char* With;        // their replacement
 };
 
 // Every edge of the gap: a replacement at the text's start and end, at the gap, across it, before
