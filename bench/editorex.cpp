@@ -7,6 +7,7 @@
 #include "Cp932.h"
 #include "HeapPeak.h"
 #include "MotionLists.h"
+#include "NullEditorHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,38 +18,6 @@ using namespace quillon;
 namespace {
 
 constexpr int ScreenRows = 50, ScreenCols = 100;
-
-// A window that only answers the editor's questions.
-class TNullHost : public TEditorHost {
-public:
-    bool Focused() const override { return false; }
-    int ClientWidth() const override { return ScreenCols * 8 + 200; }
-    int ClientHeight() const override { return ScreenRows * 16 + 40; }
-    void FontMetrics(int& Height, int& AveCharWidth) const override { Height = 16, AveCharWidth = 8; }
-    int ScrollBarExtent() const override { return 16; }
-    void Invalidate(const TRect&) override {}
-    void UpdateWindow() override {}
-    void ScrollWindow(int, int, const TRect&) override {}
-    void CreateCaret(int, int) override {}
-    void DestroyCaret() override {}
-    void SetCaretPos(int, int) override {}
-    void ShowCaret() override {}
-    void HideCaret() override {}
-    void SetScrollInfo(TScrollBarKind, int, int, int, int) override {}
-    void SetScrollPos(TScrollBarKind, int) override {}
-    void ShowScrollBar(TScrollBarKind, bool) override {}
-    int TrackPos(TScrollBarKind) const override { return 0; }
-    void SetCursor(TCursor) override {}
-    void ShowCursorNow(TCursor) override {}
-    bool ClipboardHasText() const override { return false; }
-    bool ClipboardHasBox() const override { return false; }
-    std::string ClipboardText() const override { return {}; }
-    void SetClipboardText(const std::string&, bool) override {}
-    bool KeyDown(int) const override { return false; }
-    int TakeTrailByte() override { return -1; }
-    std::string CompositionResult() override { return {}; }
-    void SetImePosition(int, int) override {}
-};
 
 // 50 rows of 100 bytes: kana words in their full-width, half-width and hiragana forms among ASCII.
 std::string ScreenText() {

@@ -10,7 +10,14 @@
 // the end and back before "a"); its longest-match option tries every start for every search and
 // does not finish at 16 KB. Here both find every "a". Oniguruma is left out at 1 MB: by its growth
 // from 16 KB to 256 KB one collection there takes it about an hour.
+//
+// Replace-all over the same lines (BM_FarReplaceAll), forwards from the line's start and backwards
+// from its end, wrapped and unwrapped, each "a" replaced by "b", and over a line of "aab " with
+// "a[^Z]*Z|a" replaced by "": it stands for the one-at-a-time loop, which collects the line's matches
+// again after each replacement, and it stays linear beside the collection of the same matches.
+#include "EditorEx.h"
 #include "LineRegExpEx.h"
+#include "NullEditorHost.h"
 #include "Oniguruma.h"
 
 #include <benchmark/benchmark.h>
@@ -68,7 +75,44 @@ void FarOnigurumaArgs(benchmark::internal::Benchmark* B) {
         for (int kb : {16, 64, 256}) B->Args({p, kb});
 }
 
+// Arguments: the case (a pattern of FarPatterns over a's, or the last: "aab " lines), the line's
+// length in KB, backwards, wrapped.
+void BM_FarReplaceAll(benchmark::State& State) {
+    const bool spaced = State.range(0) == static_cast<int64_t>(std::size(FarPatterns));
+    const char* pattern = spaced ? "a[^Z]*Z|a" : FarPatterns[State.range(0)];
+    const auto bytes = static_cast<std::size_t>(State.range(1)) << 10;
+    const bool backward = State.range(2) != 0, wrap = State.range(3) != 0;
+    std::string line;
+    line.reserve(bytes + 4);
+    while (line.size() < bytes) line += spaced ? "aab " : "aaaa";
+    int count = 0;
+    for (auto _ : State) {
+        State.PauseTiming();
+        TNullHost host;
+        TEditorEx editor;
+        editor.SetHost(&host);
+        editor.SetWordWrap(wrap);
+        editor.Lines().SetText(line);
+        editor.SetFindString(pattern);
+        editor.SetSearchOptions(sfoRegExp | sfoMatchCase);
+        if (backward) editor.SetSelStart(editor.GetTextLength());
+        State.ResumeTiming();
+        count = editor.ReplaceAll(spaced ? "" : "b", backward);
+    }
+    Report(State, pattern, static_cast<std::size_t>(count), line.size());
+    State.SetLabel(std::string(pattern) + (spaced ? " on aab" : "") + (backward ? " backward" : " forward") +
+                   (wrap ? "" : " unwrapped"));
+}
+
+void FarReplaceArgs(benchmark::internal::Benchmark* B) {
+    for (int wrap : {1, 0})
+        for (int p = 0; p <= static_cast<int>(std::size(FarPatterns)); ++p)
+            for (int backward : {0, 1})
+                for (int kb : {16, 64, 256, 1024}) B->Args({p, kb, backward, wrap});
+}
+
 BENCHMARK(BM_FarFindAll)->Apply(FarArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FarReplaceAll)->Apply(FarReplaceArgs)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FarOniguruma)->Apply(FarOnigurumaArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

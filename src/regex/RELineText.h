@@ -47,14 +47,15 @@ inline bool IsLineHead(TPos Begin, TPos P, bool BeginIsHead) {
 }
 
 // The end of the longest match from a line head, given LongestFrom(State): the end of the longest
-// match that the forward automaton reads from the head in State, or nullptr.
-template <class TLongestFrom> TPos LongestAtHead(const TRE_DFA& Dfa, TLongestFrom&& LongestFrom) {
+// match that the forward automaton reads from the head in State, or none (nullptr, or an empty optional
+// offset).
+template <class TLongestFrom> auto LongestAtHead(const TRE_DFA& Dfa, TLongestFrom&& LongestFrom) {
     const int init = Dfa.InitialState();
     if (!Dfa.HasLineHead()) return LongestFrom(init);
     // Both are tried even when no match reads the line head: on the empty text no other
     // start position is left to find a match that does not read it.
-    const TPos e1 = LongestFrom(Dfa.Move(init, TRE_DFA::LineHeadClass));
-    const TPos e2 = LongestFrom(init);
+    const auto e1 = LongestFrom(Dfa.Move(init, TRE_DFA::LineHeadClass));
+    const auto e2 = LongestFrom(init);
     return e1 && (!e2 || e2 < e1) ? e1 : e2;
 }
 

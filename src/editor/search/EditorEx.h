@@ -176,17 +176,16 @@ private:
     };
     bool ScanStep(std::string_view Work, std::size_t Base, const std::string& Pattern, std::size_t From, int Reach,
                   std::size_t BreakAt, std::size_t Before, TScanStep& Step) const;
-    // The steps of the line Work (from its offset Base on, as for ScanStep) from From on (From following
-    // them) into Steps, up to the first that finds a match taken at or after Start; the last step
-    // before Start that finds one taken.
-    std::optional<TScanStep> HitAfter(std::string_view Work, std::size_t Base, const std::string& Pattern,
-                                      std::size_t Start, int Reach, std::size_t BreakAt, std::size_t& From,
-                                      TStepStack& Steps) const;
-    // Backwards Work may end before the line does, at LineEnd: with an unbounded Reach a step that read
-    // up to Work's end is not taken, and Short tells that the search must see more of the line.
-    // Only a match that Offered takes (given its end) is a hit.
-    std::optional<TScanStep> HitBefore(std::string_view Work, std::size_t Base, const std::string& Pattern,
-                                       std::size_t Start, int Reach, std::size_t BreakAt, std::size_t LineEnd,
+    // One step of the search of a line, as ScanStep makes it from From (Before as there) or from kept
+    // states (ReplaceStates.h); Short: the step cannot answer from the part of the line it sees, the
+    // search must see more of it or start again.
+    using TLineStep = std::function<bool(std::size_t From, std::size_t Before, TScanStep& Step, bool& Short)>;
+    // The steps of a line from From on (From following them) into Steps, up to the first that finds a
+    // match taken at or after Start; the last step before Start that finds one taken.
+    std::optional<TScanStep> HitAfter(const TLineStep& Step, std::size_t Start, std::size_t& From, TStepStack& Steps,
+                                      bool& Short) const;
+    // The last step before Start that finds a match taken, whose end Offered takes.
+    std::optional<TScanStep> HitBefore(const TLineStep& Step, std::size_t Start,
                                        const std::function<bool(std::size_t)>& Offered, std::size_t& From,
                                        TStepStack& Steps, bool& Short) const;
     // How far past the start of a candidate match the step that found it may have read, so that a

@@ -5,6 +5,7 @@
 #include "EditorUtils.h"
 #include "GapText.h"
 #include "PlainFind.h"
+#include "ReplaceStates.h"
 
 #include <algorithm>
 
@@ -151,12 +152,11 @@ void TEditorEx::TStepStack::Clear() {
     Marks.clear();
 }
 
-std::optional<TEditorEx::TScanStep> TEditorEx::HitAfter(std::string_view Work, std::size_t Base,
-                                                        const std::string& Pattern, std::size_t Start, int Reach,
-                                                        std::size_t BreakAt, std::size_t& From,
-                                                        TStepStack& Steps) const {
+std::optional<TEditorEx::TScanStep> TEditorEx::HitAfter(const TLineStep& Step, std::size_t Start, std::size_t& From,
+                                                        TStepStack& Steps, bool& Short) const {
     TScanStep step;
-    while (ScanStep(Work, Base, Pattern, From, Reach, BreakAt, std::string::npos, step)) {
+    while (Step(From, std::string::npos, step, Short)) {
+        if (Short) return std::nullopt;
         Steps.Push(step, false);
         From = step.Next;
         if (step.Counted && step.Start >= Start) return step;
@@ -164,23 +164,15 @@ std::optional<TEditorEx::TScanStep> TEditorEx::HitAfter(std::string_view Work, s
     return std::nullopt;
 }
 
-std::optional<TEditorEx::TScanStep> TEditorEx::HitBefore(std::string_view Work, std::size_t Base,
-                                                         const std::string& Pattern, std::size_t Start, int Reach,
-                                                         std::size_t BreakAt, std::size_t LineEnd,
+std::optional<TEditorEx::TScanStep> TEditorEx::HitBefore(const TLineStep& Step, std::size_t Start,
                                                          const std::function<bool(std::size_t)>& Offered,
                                                          std::size_t& From, TStepStack& Steps, bool& Short) const {
-    // The steps that find matches before Start read no further than this.
-    if (Reach >= 0) Work = Work.substr(0, std::min(Work.size(), Start + static_cast<std::size_t>(Reach) - Base));
-    // Otherwise a step that read up to the end of a cut line may answer otherwise on the whole.
-    const std::size_t workEnd = Base + Work.size();
-    const bool cut = Reach < 0 && workEnd < LineEnd;
     // Only matches before Start are sought, so a step reads past it no further than its walks; one at
     // the LF of the line break is taken from the CR before it.
     for (;;) {
         TScanStep step;
         for (bool more = true; more;) {
-            more = ScanStep(Work, Base, Pattern, From, Reach, BreakAt, Start + 1, step) && step.Start < Start;
-            Short = cut && step.ReadEnd >= workEnd;
+            more = Step(From, Start + 1, step, Short) && step.Start < Start;
             if (Short) return std::nullopt;
             if (!more) break;
             Steps.Push(step, true);
@@ -212,6 +204,9 @@ namespace {
 // first (doubled while a step reads up to the gap, so that the bytes moved per replacement are about
 // what its search reads).
 constexpr std::size_t kAhead = 32;
+// What a step may read past where the next one starts before it counts against the budget of plain
+// steps (see TReplaceWalk::Budget).
+constexpr std::size_t kOverread = 16;
 } // namespace
 
 struct TEditorEx::TReplaceWalk {
@@ -242,6 +237,35 @@ struct TEditorEx::TReplaceWalk {
     std::vector<TSpan> Spans;
     std::ptrdiff_t Shift = 0; // forwards: the text as it stands less the old text, before the caret
     std::size_t Ahead = kAhead;
+    // The kept reverse states of the line (ReplaceStates.h), which its steps use once UseStates is set:
+    // when the steps of a regular expression of unbounded reach have read more than Budget bytes of it
+    // past where the steps after them start (a far-reading pattern reads the rest of the line for every
+    // match; an ordinary one a character after it).
+    TReplaceStates States;
+    bool UseStates = false, Reread = false; // Reread: the states were read again in this line
+    std::ptrdiff_t Budget = 0;
+
+    // Readies the search of the line from its start.
+    void StartLine() {
+        Steps.Clear();
+        Next = 0;
+        UseStates = Reread = false;
+        Budget = RegExp && Reach < 0 ? 4 * static_cast<std::ptrdiff_t>(Length) + 256 : PTRDIFF_MAX;
+    }
+    // Where the search of the line ends (with the line break a regular expression sees).
+    std::size_t SearchEnd() const { return Length + (RegExp && LineBreak ? 2 : 0); }
+    // A step of the search of the line from its kept states.
+    bool StateStep(std::size_t From, std::size_t Before, TScanStep& Step) const;
+    // Counts the bytes a step read past From (where the next step starts, or its own start when it
+    // found nothing), less kOverread, against Budget; once it is spent the states are read, and true
+    // tells that the search of the line starts again with them.
+    bool Spend(std::size_t From, std::size_t ReadEnd);
+    // Whether the kept states still hold (read again once per line when the automaton dropped them);
+    // when they do not, the steps of the line are searched again from its start without them.
+    bool KeepStates();
+    // After the hit [Pos, End) was replaced, the line's states follow the text, and the kept steps
+    // that looked at what changed go (Rescan).
+    void FollowStates(std::size_t Pos, std::size_t End, bool Fresh);
 
     // The end of the line that goes on at From, and whether a line break follows it.
     std::size_t LineEnd(std::size_t From, bool& Break) const {
@@ -287,7 +311,8 @@ TEditorEx::TReplaceWalk::TReplaceWalk(TEditorEx& Editor, const std::string& Patt
     : Editor(Editor), Pattern(Pattern), With(With), WorkWith(WorkWith), Backward(Backward),
       RegExp(Editor.FSearchOptions & sfoRegExp), Fold(!(Editor.FSearchOptions & sfoMatchCase)),
       FirstBreak(With.find('\r')), LastBreak(With.rfind('\r')), Reach(Editor.SearchReach(Pattern)), Plan(Plan),
-      Text(Backward), Folded(Backward), Work(Fold ? Folded : Text), CaretReach(Editor.NewCaretReach()) {
+      Text(Backward), Folded(Backward), Work(Fold ? Folded : Text), CaretReach(Editor.NewCaretReach()),
+      States(*Editor.FFinder, Work) {
     {
         std::string whole = Editor.ScreenStrings().GetRowsText(0, Editor.RowCount());
         if (Fold) {
@@ -314,19 +339,41 @@ TEditorEx::TReplaceWalk::TReplaceWalk(TEditorEx& Editor, const std::string& Patt
 
 bool TEditorEx::TReplaceWalk::ReplaceNextHit() {
     // The line as CollectLineMatches searches it, as far as it lies on the read side of the gap.
-    const std::size_t viewEnd = LineStart + Length + (RegExp && LineBreak ? 2 : 0);
+    const std::size_t viewEnd = LineStart + SearchEnd();
     const std::size_t viewStart = std::max(Work.Base(), LineStart);
     const std::string_view read = Work.Read();
-    const std::string_view view =
+    std::string_view view =
         read.substr(viewStart - Work.Base(), std::min(viewEnd, Work.Base() + read.size()) - viewStart);
     const std::size_t base = viewStart - LineStart;
+    // Backwards the steps that find matches before SearchFrom read no further than the reach past it;
+    // with an unbounded reach, a step that read up to the end of a cut line may answer otherwise on
+    // the whole.
+    if (Backward && Reach >= 0)
+        view = view.substr(0, std::min(view.size(), SearchFrom + static_cast<std::size_t>(Reach) - base));
+    const std::size_t workEnd = base + view.size();
+    const bool cut = Backward && Reach < 0 && viewStart + view.size() < viewEnd;
     const std::size_t breakAt = RegExp && LineBreak ? Length : std::string::npos;
+    bool restart = false;
+    const TLineStep step = [&](std::size_t From, std::size_t Before, TScanStep& Step, bool& Short) {
+        if (UseStates) {
+            Short = restart = !KeepStates();
+            return !Short && StateStep(From, Before, Step);
+        }
+        const bool found = Editor.ScanStep(view, base, Pattern, From, Reach, breakAt, Before, Step);
+        Short = cut && Step.ReadEnd >= workEnd;
+        if (!Short && RegExp && Spend(found ? std::max(From, Step.Next) : From, Step.ReadEnd)) Short = restart = true;
+        return found;
+    };
     bool shortView = false;
     const auto offered = [this](std::size_t End) { return Offered(End); };
-    const std::optional<TScanStep> hit =
-        Backward ? Editor.HitBefore(view, base, Pattern, SearchFrom, Reach, breakAt, viewEnd - LineStart, offered, Next,
-                                    Steps, shortView)
-                 : Editor.HitAfter(view, base, Pattern, SearchFrom, Reach, breakAt, Next, Steps);
+    const std::optional<TScanStep> hit = Backward ? Editor.HitBefore(step, SearchFrom, offered, Next, Steps, shortView)
+                                                  : Editor.HitAfter(step, SearchFrom, Next, Steps, shortView);
+    if (restart) { // forwards the search reads the line from its start, after the gap
+        Steps.Clear();
+        Next = 0;
+        if (!Backward) MoveGap(LineStart);
+        return true;
+    }
     if (shortView) {
         // The view grows each time, and is never short once it reaches the line's end.
         const std::size_t gap = std::min(viewEnd, viewStart + view.size() + Ahead);
@@ -335,12 +382,59 @@ bool TEditorEx::TReplaceWalk::ReplaceNextHit() {
         return true;
     }
     if (!hit || !Offered(hit->End)) return false;
-    Rescan(hit->Start, view, base);
+    if (!UseStates) Rescan(hit->Start, view, base);
     if (Backward)
         ReplaceBackward(hit->Start, hit->End);
     else
         ReplaceForward(hit->Start, hit->End, view, base);
     return true;
+}
+
+bool TEditorEx::TReplaceWalk::StateStep(std::size_t From, std::size_t Before, TScanStep& Step) const {
+    std::size_t readEnd = 0;
+    if (!States.Search(From, Before, Step.Start, Step.End, readEnd)) {
+        Step.ReadEnd = readEnd;
+        return false;
+    }
+    Step.Counted = Step.End > Step.Start;
+    Step.Next = Step.Counted ? Step.End : States.NextChar(Step.Start);
+    if (Step.Counted && LineBreak) TakeWholeLineBreak(Length, Step.Start, Step.End, Step.Next);
+    Step.ReadEnd = std::max(readEnd, Step.End);
+    // No kept state before Start accepts: those places stay passed over while their states stay.
+    Step.Passed = Step.Start;
+    Step.Resume = From;
+    return true;
+}
+
+bool TEditorEx::TReplaceWalk::Spend(std::size_t From, std::size_t ReadEnd) {
+    // An ordinary pattern reads a character or two past a match: that is never counted.
+    const std::size_t read = ReadEnd - std::min(ReadEnd, From);
+    Budget -= static_cast<std::ptrdiff_t>(read - std::min(read, kOverread));
+    if (Budget >= 0) return false;
+    Budget = PTRDIFF_MAX;
+    // The steps made so far read far: they would all look changed after any replacement.
+    UseStates = States.Read(LineStart, SearchEnd());
+    return UseStates;
+}
+
+bool TEditorEx::TReplaceWalk::KeepStates() {
+    if (States.Kept()) return true;
+    if (!Reread && States.Read(LineStart, SearchEnd())) {
+        Reread = true;
+        return true;
+    }
+    UseStates = false;
+    return false;
+}
+
+void TEditorEx::TReplaceWalk::FollowStates(std::size_t Pos, std::size_t End, bool Fresh) {
+    const std::size_t changed = States.Replaced(Pos, End - Pos, SearchEnd(), Fresh);
+    if (KeepStates()) {
+        Rescan(changed, {}, 0);
+    } else {
+        Steps.Clear();
+        Next = 0;
+    }
 }
 
 void TEditorEx::TReplaceWalk::Rescan(std::size_t Pos, std::string_view View, std::size_t Base) {
@@ -381,17 +475,25 @@ bool TEditorEx::TReplaceWalk::Replace(std::size_t Pos, std::size_t End) {
 void TEditorEx::TReplaceWalk::ReplaceForward(std::size_t Pos, std::size_t End, std::string_view View,
                                              std::size_t Base) {
     // The search reads on from Next and Pos on, and the character before (a whole word looks at it).
-    const std::size_t resume = std::min(Next, Pos);
+    std::size_t resume = std::min(Next, Pos);
     std::size_t gap = LineStart;
-    if (resume > Base) gap += static_cast<std::size_t>(CharStartOf(View, static_cast<int>(resume - 1 - Base))) + Base;
+    if (!UseStates && resume > Base)
+        gap += static_cast<std::size_t>(CharStartOf(View, static_cast<int>(resume - 1 - Base))) + Base;
     AddSpanAfter(Spans, LineStart + Pos, End - Pos, With.size(), LineStart, Shift);
-    if (Replace(Pos, End)) // the match took the line break: the next line joins this one
+    const bool joins = Replace(Pos, End);
+    if (joins) // the match took the line break: the next line joins this one
         Length = LineEnd(LineStart + Pos + With.size(), LineBreak) - LineStart;
     Plan.Caret = LineStart + Pos + With.size();
     SearchFrom = Pos + With.size();
+    if (UseStates && LastBreak == std::string::npos) {
+        FollowStates(Pos, End, joins);
+        resume = std::min(Next, Pos);
+        if (resume > 0) gap += States.PreviousChar(resume);
+    }
     if (LastBreak != std::string::npos) {
         // The search goes on in the line that starts after the replacement's last line break.
         const std::size_t cut = Pos + LastBreak + 2;
+        if (UseStates && !joins) States.Cut(Pos, End - Pos, With.size(), cut);
         LineStart += cut;
         Length -= cut;
         CaretReach.Forget(0);
@@ -399,6 +501,10 @@ void TEditorEx::TReplaceWalk::ReplaceForward(std::size_t Pos, std::size_t End, s
         Steps.Clear();
         Next = 0;
         gap = LineStart;
+        if (UseStates && joins)
+            UseStates = States.Read(LineStart, SearchEnd());
+        else if (UseStates)
+            KeepStates();
     }
     Steps.Settle(SearchFrom);
     MoveGap(gap);
@@ -415,7 +521,8 @@ bool TEditorEx::TReplaceWalk::NextLineForward() {
 
 void TEditorEx::TReplaceWalk::ReplaceBackward(std::size_t Pos, std::size_t End) {
     AddSpanBefore(Spans, LineStart + Pos, LineStart + End, With.size(), LineStart + Length);
-    if (Replace(Pos, End)) { // the match took the line break: the next line joins this one
+    const bool joins = Replace(Pos, End);
+    if (joins) { // the match took the line break: the next line joins this one
         Length = Pos + With.size() + Below.back().first;
         LineBreak = Below.back().second;
         Below.pop_back();
@@ -435,6 +542,7 @@ void TEditorEx::TReplaceWalk::ReplaceBackward(std::size_t Pos, std::size_t End) 
         Length = Pos + FirstBreak;
         LineBreak = true;
     }
+    if (UseStates) FollowStates(Pos, End, joins || FirstBreak != std::string::npos);
     // The search reads what the steps before Pos read (Reach bytes past it), and the byte after the
     // replacement (the end of the bytes read passes for a character start).
     Ahead = kAhead;
@@ -464,8 +572,7 @@ void TEditorEx::PlanReplaceAll(const std::string& Replacement, bool Backward, TR
     if (RowCount() == 0 || (!Backward && Row() >= RowCount())) return;
     TReplaceWalk walk(*this, pattern, with, workWith, Backward, Plan);
     do {
-        walk.Steps.Clear();
-        walk.Next = 0;
+        walk.StartLine();
         while (walk.ReplaceNextHit()) {
         }
     } while (Backward ? walk.NextLineBackward() : walk.NextLineForward());

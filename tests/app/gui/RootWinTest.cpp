@@ -698,6 +698,26 @@ TEST_F(RootWinTest, ReplaceAllIsUndoneAtOnce) {
     EXPECT_EQ(window.Lines(), lines);
 }
 
+// A pattern that reads to the line's end before it takes each "a" replaces every one of a 64 KB line
+// through the Replace command, either way, and the command ends: replace-all stays linear in the line.
+TEST_F(RootWinTest, ReplaceAllOfAFarReadingPatternInALongLineEnds) {
+    root->FormCreate({});
+    TfrmEditWindow& window = Window(0);
+    for (const bool backward : {false, true}) {
+        window.Editor().SetWordWrap(true);
+        window.Editor().Lines().Assign({std::string(64 << 10, 'a')});
+        window.Editor().SetRowCol(backward ? 1000 : 0, 0);
+        root->ReplaceDialog = [backward](TSearchRequest& request, bool& confirm, bool& all) {
+            request = {".*Z|a", "b", sfoRegExp | sfoMatchCase, backward};
+            confirm = false;
+            all = true;
+            return true;
+        };
+        window.ActionReplaseExecute();
+        EXPECT_EQ(window.Lines(), std::vector<std::string>{std::string(64 << 10, 'b')}) << backward;
+    }
+}
+
 TEST_F(RootWinTest, EditedSettingsReachEveryWindowOfTheKind) {
     root->PropertyEditor.EditEditorAndColourer = [](TEditorExProp& prop, TOrvColourer&) {
         prop.SetColor(clRed);

@@ -1,7 +1,9 @@
 #include "EditorEx.h"
+#include "AnsiCase.h"
 #include "EditorTestHost.h"
 #include "EditorUtils.h"
 #include "FindMatchText.h"
+#include "PlainFind.h"
 #include "REScanner.h"
 
 #include <gtest/gtest.h>
@@ -915,6 +917,162 @@ std::string Repeat(const std::string& S, int N) {
     return r;
 }
 
+// ---- Replace-all on a plain string
+//
+// The one-at-a-time loop drives the editor: each search copies the caret's logical line out of the
+// rows and each replacement edits them and records an undo step, so over a long text it costs far
+// more than what it checks. Big cases are compared with the same loop on a plain string instead:
+// after each replacement the caret's logical line is searched again from its start for every match,
+// forwards the first one at or after the caret is taken, backwards the last one before it, where the
+// caret can select it (unwrapped rows); then the lines after (before) it. Small cases compare with
+// both, which keeps this loop true to the editor's.
+constexpr std::size_t kOracleBytes = 2000; // texts up to this long are replaced one at a time in an editor too
+
+struct TReplaced {
+    std::string Text;
+    int Count = 0;
+    std::size_t Caret = 0; // a text offset
+};
+
+// The text of a replacement as the editor puts it in: up to a NUL, with CR LF line breaks.
+std::string AsPutIn(const std::string& With) {
+    std::string r;
+    const std::string cut = With.substr(0, With.find('\0'));
+    for (std::size_t i = 0; i < cut.size(); ++i) {
+        if (cut[i] != '\r' && cut[i] != '\n') {
+            r += cut[i];
+            continue;
+        }
+        r += "\r\n";
+        if (cut[i] == '\r' && i + 1 < cut.size() && cut[i + 1] == '\n') ++i;
+    }
+    return r;
+}
+
+// The matches of the logical line Line (EndsText: the text's last) as the find marks collect them.
+TFindMatchList MatchesOfLine(const TLineRegExpEx& Finder, std::string_view Line, bool EndsText,
+                             const std::string& Pattern, std::uint8_t Options) {
+    const std::string line = Options & sfoMatchCase ? std::string(Line) : LowerCaseFileName(Line);
+    TFindMatchList list;
+    if (!(Options & sfoRegExp)) {
+        for (std::size_t from = 0, start = 0; !Pattern.empty() && FindPlainFrom(line, Pattern, from, start);) {
+            const int position = static_cast<int>(start) + 1, length = static_cast<int>(Pattern.size());
+            if (!(Options & sfoWholeWord) || IsWholeWord(line, position, length)) list.push_back({position, length});
+        }
+        return list;
+    }
+    const std::string text = EndsText ? line : line + "\r\n";
+    TLineMatches matches = Finder.Matches(text);
+    for (std::size_t from = 0, start = 0, end = 0; matches.Next(from, start, end);) {
+        if (end == start) continue;
+        // A match that takes a part of the line break takes all of it.
+        if (start == line.size() + 1) start = line.size();
+        if (end == line.size() + 1) from = std::max(from, end = line.size() + 2);
+        list.push_back({static_cast<int>(start) + 1, static_cast<int>(end - start)});
+    }
+    return list;
+}
+
+// The start of the logical line that holds the text offset At.
+std::size_t LineStartAt(const std::string& Text, std::size_t At) {
+    const std::size_t crlf = At < 2 ? std::string::npos : Text.rfind("\r\n", At - 2);
+    return crlf == std::string::npos ? 0 : crlf + 2;
+}
+
+TReplaced ReplaceAllOnString(const std::string& Text, std::size_t LineStart, std::size_t From, const std::string& Find,
+                             std::uint8_t Options, const std::string& Replacement, bool Backward, bool Wrap,
+                             int TabSpaceCount) {
+    const std::string pattern = Options & sfoMatchCase ? Find : LowerCaseFileName(Find);
+    TLineRegExpEx finder;
+    if (Options & sfoRegExp) {
+        finder.SetUseFuzzyCharDic(Options & sfoFuzzy);
+        finder.SetRegExp(pattern);
+    }
+    const std::string with = AsPutIn(Replacement);
+    TReplaced r{Text, 0, 0};
+    std::size_t lineStart = LineStart, from = From;
+    for (int step = 0; step < 1000000; ++step) { // every replacement takes a byte before (after) the caret
+        const std::size_t lineEnd = r.Text.find("\r\n", lineStart);
+        const bool endsText = lineEnd == std::string::npos;
+        const std::string_view line =
+            std::string_view(r.Text).substr(lineStart, (endsText ? r.Text.size() : lineEnd) - lineStart);
+        const TFindMatchList matches = MatchesOfLine(finder, line, endsText, pattern, Options);
+        TCaretReach reach(TabSpaceCount);
+        const auto offered = [&](const TFindMatch& m) {
+            return Wrap || reach.Reaches(line, static_cast<std::size_t>(m.Position - 1 + m.Length));
+        };
+        std::optional<TFindMatch> hit;
+        if (!Backward) {
+            const auto it = std::find_if(matches.begin(), matches.end(),
+                                         [&](const TFindMatch& m) { return m.Position - 1 >= static_cast<int>(from); });
+            if (it != matches.end() && offered(*it)) hit = *it;
+        } else {
+            const auto it = std::find_if(matches.rbegin(), matches.rend(), [&](const TFindMatch& m) {
+                return static_cast<std::size_t>(m.Position - 1) < from && offered(m);
+            });
+            if (it != matches.rend()) hit = *it;
+        }
+        if (hit) {
+            const std::size_t pos = lineStart + static_cast<std::size_t>(hit->Position - 1);
+            r.Text.replace(pos, static_cast<std::size_t>(hit->Length), with);
+            ++r.Count;
+            r.Caret = Backward ? pos : pos + with.size();
+            lineStart = LineStartAt(r.Text, r.Caret);
+            from = r.Caret - lineStart;
+        } else if (!Backward && !endsText) {
+            lineStart = lineEnd + 2;
+            from = 0;
+        } else if (Backward && lineStart > 0) {
+            lineStart = LineStartAt(r.Text, lineStart - 2);
+            from = std::string::npos;
+        } else {
+            return r;
+        }
+    }
+    ADD_FAILURE() << "replace-all on a string does not end";
+    return r;
+}
+
+// Where the search of E starts: the text offset of the caret's logical line and the caret's offset in
+// it, which passes the line's end with the caret; past the last row, nothing is left forwards and the
+// whole last line backwards.
+std::pair<std::size_t, std::size_t> SearchStart(TEditorEx& E) {
+    const int row = E.Row(), col = E.Col();
+    const std::string text = E.Lines().Text();
+    if (row >= E.RowCount()) return {LineStartAt(text, text.size()), std::string::npos};
+    int first = row;
+    while (first > 0 && E.GetRowAttribute(first - 1) == raWrapped) --first;
+    const auto from = static_cast<std::size_t>(E.LineOffset(first, row, col));
+    E.SetRowCol(first, 0);
+    const auto lineStart = static_cast<std::size_t>(E.SelStart());
+    E.SetRowCol(row, col);
+    return {lineStart, from};
+}
+
+// E, after ReplaceAll from From in the line at LineStart of Before, holds what the loop on a plain
+// string makes: the text, the count, the caret (where an editor with that text puts it: an unwrapped
+// row keeps it within the column limit) and no selection.
+void ExpectAsOnString(TEditorEx& E, const std::string& Before, std::size_t LineStart, std::size_t From, int Count,
+                      const std::string& Find, std::uint8_t Options, const std::string& Replacement, bool Backward,
+                      const std::string& Where) {
+    const TReplaced r = ReplaceAllOnString(Before, LineStart, From, Find, Options, Replacement, Backward, E.WordWrap(),
+                                           E.Caret().TabSpaceCount());
+    ASSERT_EQ(Count, r.Count) << Where;
+    ASSERT_EQ(E.Lines().Text(), r.Text) << Where;
+    if (Count == 0) return;
+    EXPECT_EQ(E.SelLength(), 0) << Where;
+    TTestHost host;
+    TEditorEx at;
+    at.SetHost(&host);
+    at.SetWordWrap(E.WordWrap());
+    at.WrapOption().SetWrapByte(E.WrapOption().WrapByte());
+    at.Lines().SetText(r.Text);
+    at.SetSelStart(static_cast<int>(r.Caret));
+    EXPECT_EQ(E.Row(), at.Row()) << Where;
+    EXPECT_EQ(E.Col(), at.Col()) << Where;
+    EXPECT_EQ(E.SelStart(), at.SelStart()) << Where;
+}
+
 const std::string kLongRow = Repeat("x", 500) + "yy" + Repeat("x", 540) + "yy" + Repeat("x", 100) + "\r\nyy\r\n";
 const std::string kTabRow = Repeat("\tyy", 130) + "\r\nyy";
 
@@ -942,9 +1100,9 @@ protected:
 };
 
 // Every case from the top, from the middle of its first line and from the end, both ways, with and
-// without word wrap: the same text, the same count, the same caret and selection as one at a time,
-// and (made in one change) one undo gives the text back byte for byte, and one redo the replaced
-// text.
+// without word wrap: the same text, the same count, the same caret and selection as one at a time
+// (small cases in an editor and on a string, big ones on a string), and (made in one change) one
+// undo gives the text back byte for byte, and one redo the replaced text.
 TEST_P(ReplaceAllTest, AsOneAtATimeAndUndoneAtOnce) {
     const ReplaceAllCase& c = GetParam();
     for (const bool wrap : {false, true})
@@ -954,9 +1112,12 @@ TEST_P(ReplaceAllTest, AsOneAtATimeAndUndoneAtOnce) {
                                           (backward ? ", backwards" : ", forwards") + ", from " + std::to_string(row) +
                                           "," + std::to_string(col);
                 Prepare(wrap, row, col);
+                const auto [lineStart, from] = SearchStart(E);
                 const int count = E.ReplaceAll(c.Replacement, backward);
+                ExpectAsOnString(E, c.Text, lineStart, from, count, c.Find, c.Options, c.Replacement, backward, where);
                 int slowCount = 0;
-                if (ReplaceOneByOne(Slow, c.Replacement, backward, slowCount, 100000)) {
+                if (c.Text.size() > kOracleBytes) {
+                } else if (ReplaceOneByOne(Slow, c.Replacement, backward, slowCount, 100000)) {
                     ASSERT_EQ(count, slowCount) << where;
                     ASSERT_EQ(E.Lines().Text(), Slow.Lines().Text()) << where;
                     EXPECT_EQ(E.Row(), Slow.Row()) << where;
@@ -1121,9 +1282,14 @@ void CompareRandomRound(const TRandomRound& R, const std::string& Where, int& Co
         x->SetSearchOptions(R.Options);
     }
     const std::string before = e.Lines().Text();
+    const auto [lineStart, from] = SearchStart(e);
     const int count = e.ReplaceAll(R.With, R.Backward);
+    ExpectAsOnString(e, before, lineStart, from, count, R.Find, R.Options, R.With, R.Backward, Where);
+    if (testing::Test::HasFatalFailure()) return;
     int slowCount = 0;
-    if (ReplaceOneByOne(slow, R.With, R.Backward, slowCount, 100000)) {
+    if (before.size() > kOracleBytes) {
+        ++Compared;
+    } else if (ReplaceOneByOne(slow, R.With, R.Backward, slowCount, 100000)) {
         ++Compared;
         ASSERT_EQ(count, slowCount) << Where;
         ASSERT_EQ(e.Lines().Text(), slow.Lines().Text()) << Where;
@@ -1172,7 +1338,11 @@ TEST(ReplaceAllRandom, AsOneAtATimeAndUndoneAtOnce) {
                  {"\\r\\n", sfoRegExp},
                  {"[ \\r\\n]+", sfoRegExp},
                  {"(ab)+", sfoRegExp},
-                 {"A", sfoRegExp | sfoMatchCase}};
+                 {"A", sfoRegExp | sfoMatchCase},
+                 {".*Z|a", sfoRegExp},
+                 {"a[^Z]*Z|a", sfoRegExp | sfoMatchCase},
+                 {"(a|b)*c|a", sfoRegExp},
+                 {"a[^Z]*\\n|b", sfoRegExp}};
     const std::vector<std::string> replacements = {"", "a", "b", "xy", "\r\n", "a\r\nb", "ab", "\n"};
     std::mt19937 rng(36);
     auto pick = [&rng](std::size_t N) { return static_cast<std::size_t>(rng() % N); };
@@ -1208,17 +1378,24 @@ TEST(ReplaceAllRandom, AsOneAtATimeAndUndoneAtOnce) {
 
 // The same on one long wrapped line of repeated pieces, mostly backwards from its end, for patterns
 // whose search may read far: repetitions, a repetition inside a literal, a replacement that matches
-// again, walks that run on to the line's end and fail, anchors, and plain text.
+// again, walks that run on to the line's end and fail, anchors, plain text, and patterns that read to
+// the line's end from every place before they take a short match (".*Z|e"), where replace-all walks
+// the line's kept reverse states back from each replacement. Lines of several kilobytes: compared
+// with the loop on a string (and in an editor below kOracleBytes), which ends within its step bound.
 TEST(ReplaceAllRandom, LongLinesAsOneAtATime) {
     const std::vector<std::string> pieces = {
         "e ", "ee", "a comment, commmment; ", "10020 ", "com", "ent", "x", Sj("ア"), "a", "c", Repeat("d", 20)};
     const struct {
         const char* Find;
         std::uint8_t Options;
-    } finds[] = {{"e+", sfoRegExp}, {"com+ent", sfoRegExp}, {"0+", sfoRegExp},
-                 {"^", sfoRegExp},  {"$", sfoRegExp},       {"e$", sfoRegExp},
-                 {"^e", sfoRegExp}, {"e[^x]*x", sfoRegExp}, {"comment", sfoMatchCase},
-                 {"e", 0},          {"ab*c|d", sfoRegExp}};
+    } finds[] = {{"e+", sfoRegExp},         {"com+ent", sfoRegExp},
+                 {"0+", sfoRegExp},         {"^", sfoRegExp},
+                 {"$", sfoRegExp},          {"e$", sfoRegExp},
+                 {"^e", sfoRegExp},         {"e[^x]*x", sfoRegExp},
+                 {"comment", sfoMatchCase}, {"e", 0},
+                 {"ab*c|d", sfoRegExp},     {".*Z|e", sfoRegExp},
+                 {"e[^Z]*Z|e", sfoRegExp},  {"(e|c)*Z|c", sfoRegExp},
+                 {"(a|d)*x|d", sfoRegExp},  {"[^Z]*Z$|e", sfoRegExp}};
     const std::vector<std::string> replacements = {"", "x", "0", "remark", "ee", "e\r\ne", "b"};
     std::mt19937 rng(37);
     auto pick = [&rng](std::size_t N) { return static_cast<std::size_t>(rng() % N); };
