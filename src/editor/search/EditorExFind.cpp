@@ -303,9 +303,11 @@ std::string TEditorEx::ReplacementText(std::string_view Replacement) {
 
 void TEditorEx::ReplaceHit(const std::string& Replacement, bool Backward) {
     if (HitStyle() != hsSelect) HitToSelection();
-    // The caret goes behind the text as the rows hold it.
-    const std::string with = ReplacementText(Replacement);
-    SetSelText(with);
-    if (Backward) SetSelStart(SelStart() - static_cast<int>(with.size()));
+    // The caret goes behind the text as the rows hold it; backwards before it, where the hit started:
+    // past the column limit of an unwrapped row the caret behind the text stands clamped, so it
+    // tells nothing of where the text begins.
+    const int start = SelStart();
+    SetSelText(ReplacementText(Replacement));
+    if (Backward) SetSelStart(start);
 }
 } // namespace quillon

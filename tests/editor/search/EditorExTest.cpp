@@ -1092,6 +1092,45 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplaceAllCase{"shrinking", Repeat("a 12 b 12 " + Repeat("x", 60) + "\r\n", 2000), "12 b 12 x", 0,
                                      ""}));
 
+// Backwards along an unwrapped row past column 1000, a replacement wider than its hit would put the
+// caret behind it past the column limit, where it stands clamped; the next search still starts where
+// the replacement begins, so no hit next to the limit is skipped, and narrower replacements pull
+// hits back under the limit: the same text and count as ReplaceAll.
+TEST(ReplaceHitBackwards, AsReplaceAllAroundColumn1000) {
+    const std::string as = "=" + Repeat("a", 1030);
+    const struct {
+        const char* Note;
+        std::string Text, Find;
+        std::uint8_t Options;
+        std::string With;
+    } cases[] = {
+        {"wider", as, "a", sfoMatchCase, "XY"},
+        {"any character, wider", as, ".", sfoRegExp, "XY"},
+        {"any character, the same letters doubled", as, ".", sfoRegExp, "aa"},
+        {"any character, tabs", as, ".", sfoRegExp, "\t\t"},
+        {"an alternative, wider", "=" + Repeat("ab", 515), "a|b", sfoRegExp, "ab"},
+        {"double-byte characters by tabs", "=" + Repeat(Sj("ア"), 520), Sj("ア"), sfoMatchCase, "\t\t"},
+        {"narrower", as, "aa", sfoMatchCase, "b"},
+        {"narrower, a double-byte character by a letter", "=" + Repeat(Sj("ア"), 520), Sj("ア"), sfoMatchCase, "b"},
+    };
+    for (const auto& c : cases) {
+        TTestHost host, slowHost;
+        TEditorEx all, slow;
+        for (auto [e, h] : {std::pair{&all, &host}, std::pair{&slow, &slowHost}}) {
+            e->SetHost(h);
+            e->Lines().SetText(c.Text);
+            e->SetFindString(c.Find);
+            e->SetSearchOptions(c.Options);
+            e->SetSelStart(e->GetTextLength());
+        }
+        const int count = all.ReplaceAll(c.With, true);
+        int slowCount = 0;
+        EXPECT_TRUE(ReplaceOneByOne(slow, c.With, true, slowCount, 5000)) << c.Note;
+        EXPECT_EQ(slowCount, count) << c.Note;
+        EXPECT_EQ(slow.Lines().Text(), all.Lines().Text()) << c.Note;
+    }
+}
+
 // One round of the random differentials below: ReplaceAll on Text from the caret at Row, Col against
 // the one-at-a-time way. Where that way is sound, the text, the count, the caret and the selection
 // are its own; always one undo gives the text back byte for byte, and one redo the replaced text.
