@@ -390,7 +390,8 @@ TEST(FindInChunks, HitsAreTheLinesMatchesInOrder) {
     const std::vector<std::string> pieces = {"cat",      "CAT", "Cat",    " ",      " ",
                                              ".",        "a",   Sj("ア"), Sj("ａ"), Sj("漢字"),
                                              Sj("カタ"), "x",   "catcat", Sj("ヂ"), Sj("ニ")};
-    const std::vector<std::string> patterns = {"cat", "Cat", "a", Sj("ア"), Sj("漢"), "t c", Sj("字カ"), "x."};
+    const std::vector<std::string> patterns = {"cat", "Cat",      "a",  Sj("ア"), Sj("漢"),
+                                               "t c", Sj("字カ"), "x.", "catcat", "aa"};
     std::mt19937 random(20261211);
     for (int trial = 0; trial < 120; ++trial) {
         std::string text;
@@ -457,6 +458,112 @@ TEST(FindInChunks, MatchesAcrossTheChunksOfALongLine) {
             EXPECT_EQ(E.SelStart(), static_cast<int>(at) + 1) << where;
             EXPECT_FALSE(E.FindNext()) << where;
         }
+}
+
+// F3 and Shift+F3 read a line in pieces near the search start, entering a long line at a place that
+// no match runs through; their hits are those of the search of the whole line (CollectFindMatches)
+// for every kind of pattern: plain strings that overlap themselves, regular expressions bounded,
+// unbounded, anchored and reading far, fuzzy characters, case folded or not. The texts hold lines
+// longer than a piece, runs of matches across the pieces' edges, double-byte characters whose bytes
+// all may lead one, and CR LF. Each caret walks a few hits each way, under a step bound.
+TEST(FindInPieces, AsTheWholeLineSearch) {
+    const std::string leadRun = Sj("＝ぁ亜字"); // every byte may lead a character
+    const std::vector<std::string> atoms = {"a", "a", "a", "A", "b", " ", "x", "y", Sj("ア"), leadRun, Sj("字")};
+    const struct {
+        const char* Find;
+        std::uint8_t Options;
+    } finds[] = {{"aa", sfoMatchCase},
+                 {"aa", 0},
+                 {"aa", sfoWholeWord},
+                 {"aba", 0},
+                 {"a a", sfoMatchCase},
+                 {"aa", sfoRegExp},
+                 {"a[ab]?a", sfoRegExp | sfoMatchCase},
+                 {"a+b", sfoRegExp},
+                 {"x[^y]*y", sfoRegExp},
+                 {"b.", sfoRegExp},
+                 {"^a|a$", sfoRegExp},
+                 {"y\r?", sfoRegExp | sfoMatchCase},
+                 {"\\n", sfoRegExp},
+                 {"字.", sfoRegExp},
+                 {"ア|ｱ", sfoRegExp | sfoFuzzy}};
+    std::mt19937 random(56);
+    for (int trial = 0; trial < static_cast<int>(std::size(finds)); ++trial) {
+        const auto& find = finds[static_cast<std::size_t>(trial) % std::size(finds)];
+        const bool wrap = trial % 4 != 3;
+        std::string text;
+        for (int line = 0; line < 4; ++line) {
+            const std::size_t size = random() % 2 == 0 ? 70000 + random() % 80000 : random() % 2000;
+            while (text.size() < size) {
+                // Runs of matches now and then, some across the pieces' edges.
+                text += random() % 60 == 0 ? std::string(1 + random() % 3000, 'a') : atoms[random() % atoms.size()];
+            }
+            text += "\r\n";
+        }
+        TTestHost host;
+        TEditorEx E;
+        FindIn(E, host, text, wrap, Sj(find.Find), find.Options);
+        // The whole line's matches as offsets of the text, each with whether the caret can select it.
+        struct TExpected {
+            int Start;
+            bool Offered;
+        };
+        std::vector<TExpected> all;
+        std::vector<int> lineStarts;
+        for (int row = 0, at = 0; row < E.RowCount(); ++row) {
+            lineStarts.push_back(at);
+            E.CollectFindMatches(row);
+            const std::string line = E.LogicalLineText(row);
+            for (const TFindMatch& m : E.Matches()) {
+                const int end = m.Position - 1 + m.Length;
+                const bool offered =
+                    wrap || end <= 1000 || (end == 1001 && CharStartOf(line, 999) == 999 && IsLeadByte(line[999]));
+                all.push_back({at + m.Position - 1, offered});
+            }
+            at += static_cast<int>(line.size()) + 2;
+            while (E.GetRowAttribute(row) == raWrapped) ++row;
+        }
+        lineStarts.push_back(INT_MAX);
+        const auto lineOf = [&](int at) { return std::upper_bound(lineStarts.begin(), lineStarts.end(), at) - 1; };
+        // Forwards the first match from the caret on in its line, if offered, else the first of a later
+        // line that is; backwards the last offered one before the caret.
+        const auto expectNext = [&](int at) -> std::optional<int> {
+            auto it =
+                std::lower_bound(all.begin(), all.end(), at, [](const TExpected& m, int a) { return m.Start < a; });
+            while (it != all.end()) {
+                if (it->Offered) return it->Start;
+                // The rest of that line offers nothing: the next line.
+                it = std::lower_bound(it, all.end(), *(lineOf(it->Start) + 1),
+                                      [](const TExpected& m, int a) { return m.Start < a; });
+            }
+            return std::nullopt;
+        };
+        const auto expectPrev = [&](int at) -> std::optional<int> {
+            for (auto it =
+                     std::lower_bound(all.begin(), all.end(), at, [](const TExpected&m, int a) { return m.Start < a; });
+                 it != all.begin();)
+                if ((--it)->Offered) return it->Start;
+            return std::nullopt;
+        };
+        for (int caret = 0; caret < 16; ++caret) {
+            const int row = static_cast<int>(random() % static_cast<std::size_t>(E.RowCount()));
+            const std::string where = "trial " + std::to_string(trial) + " " + find.Find + (wrap ? " wrapped" : "") +
+                                      " row " + std::to_string(row);
+            for (const bool backward : {false, true}) {
+                E.SetRowCol(row, static_cast<int>(random() % 40));
+                int at = E.SelStart();
+                for (int step = 0; step < 3; ++step) {
+                    const std::optional<int> expected = backward ? expectPrev(at) : expectNext(at);
+                    ASSERT_EQ(backward ? E.FindPrev() : E.FindNext(), expected.has_value()) << where;
+                    if (!expected) break;
+                    ASSERT_EQ(E.SelStart(), *expected) << where << (backward ? " backwards" : " forwards");
+                    // Forwards the caret behind the hit, backwards before it, as a replacement leaves it.
+                    at = *expected + (backward ? 0 : E.HitSelLength());
+                    E.SetSelStart(at);
+                }
+            }
+        }
+    }
 }
 
 // ---- Matches at line breaks
