@@ -460,6 +460,56 @@ TEST(FindInChunks, MatchesAcrossTheChunksOfALongLine) {
         }
 }
 
+// The hits of F3 and Shift+F3 as the search of whole lines gives them (CollectFindMatches), as offsets
+// of the text: forwards the first match from the caret on in its line, if the caret can select it,
+// else the first of a later line that it can; backwards the last one it can before the caret. Only
+// for texts without tabs.
+class TWholeLineHits {
+public:
+    TWholeLineHits(TEditorEx& E, bool Wrap) {
+        for (int row = 0, at = 0; row < E.RowCount(); ++row) {
+            FLineStarts.push_back(at);
+            E.CollectFindMatches(row);
+            const std::string line = E.LogicalLineText(row);
+            for (const TFindMatch& m : E.Matches()) {
+                const int end = m.Position - 1 + m.Length;
+                const bool offered =
+                    Wrap || end <= 1000 || (end == 1001 && CharStartOf(line, 999) == 999 && IsLeadByte(line[999]));
+                FMatches.push_back({at + m.Position - 1, offered});
+            }
+            at += static_cast<int>(line.size()) + 2;
+            while (E.GetRowAttribute(row) == raWrapped) ++row;
+        }
+        FLineStarts.push_back(INT_MAX);
+    }
+    std::optional<int> Next(int At) const {
+        for (auto it = From(FMatches.begin(), At); it != FMatches.end();) {
+            if (it->Offered) return it->Start;
+            // The rest of that line offers nothing: the next line.
+            it = From(it, *(std::upper_bound(FLineStarts.begin(), FLineStarts.end(), it->Start)));
+        }
+        return std::nullopt;
+    }
+    std::optional<int> Prev(int At) const {
+        for (auto it = From(FMatches.begin(), At); it != FMatches.begin();)
+            if ((--it)->Offered) return it->Start;
+        return std::nullopt;
+    }
+
+private:
+    struct TMatch {
+        int Start;
+        bool Offered;
+    };
+    using TIt = std::vector<TMatch>::const_iterator;
+    // The first match from First on that starts at or after At.
+    TIt From(TIt First, int At) const {
+        return std::lower_bound(First, FMatches.end(), At, [](const TMatch& m, int a) { return m.Start < a; });
+    }
+    std::vector<TMatch> FMatches;
+    std::vector<int> FLineStarts;
+};
+
 // F3 and Shift+F3 read a line in pieces near the search start, entering a long line at a place that
 // no match runs through; their hits are those of the search of the whole line (CollectFindMatches)
 // for every kind of pattern: plain strings that overlap themselves, regular expressions bounded,
@@ -503,57 +553,17 @@ TEST(FindInPieces, AsTheWholeLineSearch) {
         TTestHost host;
         TEditorEx E;
         FindIn(E, host, text, wrap, Sj(find.Find), find.Options);
-        // The whole line's matches as offsets of the text, each with whether the caret can select it.
-        struct TExpected {
-            int Start;
-            bool Offered;
-        };
-        std::vector<TExpected> all;
-        std::vector<int> lineStarts;
-        for (int row = 0, at = 0; row < E.RowCount(); ++row) {
-            lineStarts.push_back(at);
-            E.CollectFindMatches(row);
-            const std::string line = E.LogicalLineText(row);
-            for (const TFindMatch& m : E.Matches()) {
-                const int end = m.Position - 1 + m.Length;
-                const bool offered =
-                    wrap || end <= 1000 || (end == 1001 && CharStartOf(line, 999) == 999 && IsLeadByte(line[999]));
-                all.push_back({at + m.Position - 1, offered});
-            }
-            at += static_cast<int>(line.size()) + 2;
-            while (E.GetRowAttribute(row) == raWrapped) ++row;
-        }
-        lineStarts.push_back(INT_MAX);
-        const auto lineOf = [&](int at) { return std::upper_bound(lineStarts.begin(), lineStarts.end(), at) - 1; };
-        // Forwards the first match from the caret on in its line, if offered, else the first of a later
-        // line that is; backwards the last offered one before the caret.
-        const auto expectNext = [&](int at) -> std::optional<int> {
-            auto it =
-                std::lower_bound(all.begin(), all.end(), at, [](const TExpected& m, int a) { return m.Start < a; });
-            while (it != all.end()) {
-                if (it->Offered) return it->Start;
-                // The rest of that line offers nothing: the next line.
-                it = std::lower_bound(it, all.end(), *(lineOf(it->Start) + 1),
-                                      [](const TExpected& m, int a) { return m.Start < a; });
-            }
-            return std::nullopt;
-        };
-        const auto expectPrev = [&](int at) -> std::optional<int> {
-            for (auto it =
-                     std::lower_bound(all.begin(), all.end(), at, [](const TExpected&m, int a) { return m.Start < a; });
-                 it != all.begin();)
-                if ((--it)->Offered) return it->Start;
-            return std::nullopt;
-        };
+        const TWholeLineHits hits(E, wrap);
         for (int caret = 0; caret < 16; ++caret) {
             const int row = static_cast<int>(random() % static_cast<std::size_t>(E.RowCount()));
             const std::string where = "trial " + std::to_string(trial) + " " + find.Find + (wrap ? " wrapped" : "") +
                                       " row " + std::to_string(row);
             for (const bool backward : {false, true}) {
+                E.SetSelStart(0); // no hit left from the press before
                 E.SetRowCol(row, static_cast<int>(random() % 40));
                 int at = E.SelStart();
                 for (int step = 0; step < 3; ++step) {
-                    const std::optional<int> expected = backward ? expectPrev(at) : expectNext(at);
+                    const std::optional<int> expected = backward ? hits.Prev(at) : hits.Next(at);
                     ASSERT_EQ(backward ? E.FindPrev() : E.FindNext(), expected.has_value()) << where;
                     if (!expected) break;
                     ASSERT_EQ(E.SelStart(), *expected) << where << (backward ? " backwards" : " forwards");
@@ -561,6 +571,36 @@ TEST(FindInPieces, AsTheWholeLineSearch) {
                     at = *expected + (backward ? 0 : E.HitSelLength());
                     E.SetSelStart(at);
                 }
+            }
+        }
+    }
+}
+
+// Where a piece of a long line ends, and where a search enters it, stand double-byte characters whose
+// bytes all may lead one, and the line ends in a CR LF that a match takes: from a caret on every row
+// around the pieces' edges, one press each way finds what the search of the whole line finds.
+TEST(FindInPieces, EdgesAmongDoubleByteCharactersAndLineBreaks) {
+    const std::string leadRun = Sj("＝ぁ亜字");
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += leadRun;
+    text += "\r\n" + leadRun;
+    const struct {
+        const char* Find;
+        std::uint8_t Options;
+    } finds[] = {{"字＝", sfoMatchCase}, {"字＝", sfoRegExp}, {"字＝ぁ?", sfoRegExp}, {"字\\r?", sfoRegExp}};
+    for (const auto& find : finds) {
+        TTestHost host;
+        TEditorEx E;
+        FindIn(E, host, text, true, Sj(find.Find), find.Options);
+        const TWholeLineHits hits(E, true);
+        for (int row = 0; row < E.RowCount(); row += row % 1638 < 8 || row % 1638 > 1630 ? 1 : 97) {
+            for (const bool backward : {false, true}) {
+                E.SetSelStart(0); // no hit left from the press before
+                E.SetRowCol(row, 0);
+                const int at = E.SelStart();
+                const std::optional<int> expected = backward ? hits.Prev(at) : hits.Next(at);
+                ASSERT_EQ(backward ? E.FindPrev() : E.FindNext(), expected.has_value()) << find.Find << " row " << row;
+                if (expected) ASSERT_EQ(E.SelStart(), *expected) << find.Find << " row " << row;
             }
         }
     }
