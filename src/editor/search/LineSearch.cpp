@@ -170,6 +170,8 @@ void TLineSearch::SetBound() {
 }
 
 bool TLineSearch::Step(std::size_t& From, std::size_t& Start, std::size_t& End, std::size_t Until) {
+    // A match at the LF of the line's CR LF counts from the CR: one byte more is searched.
+    if (Until != kNone) ++Until;
     if (From >= Until) return false;
     while (!FWhole && FBound <= From) Grow(kPiece);
     return FPlain ? PlainStep(From, Start, End, Until) : RegExpStep(From, Start, End, Until);
