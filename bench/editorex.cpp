@@ -160,27 +160,34 @@ void BM_MemmemMiss(benchmark::State& State) {
 BENCHMARK(BM_MemmemMiss)->Unit(benchmark::kMillisecond);
 
 // The Find command's own path: FindNext on a window's editor, from the top of the same 10 MB text, for
-// a string that is not there, matching case and not; beside memmem above.
+// a string that is not there, matching case and not, beside memmem above: a string that overlaps
+// itself ("zqzqzq") and a regular expression beside one that does not. Arguments: the options, the
+// find string.
+const char* const kMissFinds[] = {"missing words", "zqzqzq", "z[q]zqz[q]"};
+
 void BM_FindNextMiss(benchmark::State& State) {
     TNullHost host;
     TEditorEx editor;
     editor.SetHost(&host);
     editor.Lines().SetText(SearchTextBody());
-    editor.SetFindString("missing words");
-    editor.SetSearchOptions(static_cast<std::uint8_t>(State.range(0)));
+    const char* find = kMissFinds[State.range(1)];
+    editor.SetFindString(find);
+    editor.SetSearchOptions(static_cast<std::uint8_t>(State.range(0) | (State.range(1) == 2 ? sfoRegExp : 0)));
     for (auto _ : State) {
         editor.SetRowCol(0, 0);
         if (editor.FindNext()) State.SkipWithError("found what is not there");
     }
+    State.SetLabel(find);
     State.SetBytesProcessed(State.iterations() * static_cast<int64_t>(SearchTextBody().size()));
 }
-BENCHMARK(BM_FindNextMiss)->Arg(sfoMatchCase)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindNextMiss)->ArgsProduct({{sfoMatchCase, 0}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
-// F3 in one wrapped line of 16 MB beside the same bytes cut into lines of 1,000 bytes, and memmem over
-// those bytes: a press that misses reads the text a chunk at a time either way, and holds no copy of
-// the long line (the heap's peak per press). Then a press to a hit a few rows after the caret, in
-// the middle of the long line, which costs a chunk, not the line. Argument: 0 the long line, 1 short
-// lines, 2 the nearby hit in the long line.
+// F3 and Shift+F3 in one wrapped line of 16 MB beside the same bytes cut into lines of 1,000 bytes,
+// and memmem over those bytes: a press that misses reads the text a piece at a time either way, and
+// holds no copy of the long line (the heap's peak per press). Then a press to a hit a few rows from the
+// caret (after it forwards, before it backwards), in the middle of the long line, which costs a piece,
+// not the line. Arguments: 0 the long line, 1 short lines, 2 the nearby hit in the long line; the
+// pattern (below); 1 backwards (from the text's end for a miss).
 constexpr std::size_t kLongLineBytes = 16 << 20;
 
 std::string LongLineText(bool ShortLines) {
@@ -205,29 +212,51 @@ void FindEditor(TEditorEx& Editor, TNullHost& Host, const std::string& Text, con
     Editor.SetSearchOptions(Options);
 }
 
+// The find strings of the F3 benchmark: for a miss and for the nearby hit ("needle zqzqzq" put in).
+struct TF3Pattern {
+    const char* Name;
+    const char* Miss;
+    const char* Hit;
+    std::uint8_t Options;
+};
+const TF3Pattern kF3Patterns[] = {
+    {"plain", "missing words", "needle", sfoMatchCase},
+    {"overlapping", "zqzqzq", "zqzqzq", sfoMatchCase},
+    {"regex", "z[q]zqz[q]", "z[q]zqz[q]", sfoMatchCase | sfoRegExp},
+};
+
 void BM_LongLineFindNext(benchmark::State& State) {
     const bool shortLines = State.range(0) == 1, nearby = State.range(0) == 2;
+    const TF3Pattern& pattern = kF3Patterns[State.range(1)];
+    const bool backward = State.range(2) != 0;
     std::string text = LongLineText(shortLines);
     const std::size_t middle = text.size() / 2;
-    if (nearby) text.replace(middle + 300, 6, "needle");
+    if (nearby) text.replace(backward ? middle - 300 : middle + 300, 13, "needle zqzqzq");
     TNullHost host;
     TEditorEx editor;
-    FindEditor(editor, host, text, nearby ? "needle" : "missing words", sfoMatchCase, true);
+    FindEditor(editor, host, text, nearby ? pattern.Hit : pattern.Miss, pattern.Options, true);
     editor.RowCount(); // the rows are all cut first, as idle time cuts them
     editor.SetSelStart(static_cast<int>(middle));
     const int row = editor.Row();
     std::ptrdiff_t peak = 0;
     for (auto _ : State) {
-        editor.SetRowCol(nearby ? row : 0, 0);
+        if (nearby)
+            editor.SetRowCol(row, 0);
+        else
+            editor.SetSelStart(backward ? editor.GetTextLength() : 0);
         const THeapPeak heap;
-        if (editor.FindNext() != nearby) State.SkipWithError(nearby ? "missed the hit" : "found what is not there");
+        if ((backward ? editor.FindPrev() : editor.FindNext()) != nearby)
+            State.SkipWithError(nearby ? "missed the hit" : "found what is not there");
         peak = std::max(peak, heap.Bytes());
     }
-    State.SetLabel(nearby ? "nearby hit, long line" : shortLines ? "miss, short lines" : "miss, long line");
+    State.SetLabel(std::string(pattern.Name) + (backward ? " backward, " : " forward, ") +
+                   (nearby       ? "nearby hit, long line"
+                    : shortLines ? "miss, short lines"
+                                 : "miss, long line"));
     ReportPeak(State, text.size(), peak);
     if (!nearby) State.SetBytesProcessed(State.iterations() * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_LongLineFindNext)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongLineFindNext)->ArgsProduct({{0, 1, 2}, {0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_LongLineMemmemMiss(benchmark::State& State) {
     const std::string text = LongLineText(false);

@@ -7,8 +7,9 @@
 // a 1-based byte position in that line and a length. The matches of the latest line are kept until
 // the rows, the find string or the options change, so the painted rows of one line, however long,
 // search it once; the finder's cache of compiled patterns keeps other lines from compiling the
-// pattern each time. FindNext and FindPrev find what those collections hold; for a plain find string
-// they seek it in chunks of lines instead (EditorExFind.cpp). The concerns lie in one file each:
+// pattern each time. FindNext and FindPrev find what those collections hold, but read no more than
+// they need: a plain find string in chunks of lines, a regular expression line by line, a long line
+// in pieces near the search start (EditorExFind.cpp, LineSearch.h). The concerns lie in one file each:
 // EditorExFind.cpp (collecting, FindNext and FindPrev), EditorExReplace.cpp (replacing every
 // occurrence), EditorExPaint.cpp (the marks).
 //
@@ -35,6 +36,8 @@
 #include <vector>
 
 namespace quillon {
+
+class TLineSearch;
 
 // Option bits of the find string (those of the find dialogs).
 constexpr std::uint8_t sfoMatchCase = 0x1;
@@ -203,6 +206,12 @@ private:
     int AppendRows(int Row, int End, std::string& Chunk, std::vector<TLineStart>& Lines,
                    std::vector<std::size_t>& Starts) const;
     bool FindPrevInChunks(const std::string& Pattern);
+    // FindNext and FindPrev for a regular expression, reading each line in pieces (LineSearch.h).
+    bool FindNextInLines(const std::string& Pattern);
+    bool FindPrevInLines(const std::string& Pattern);
+    // Marks the last offered match of the line of Row before Start (bytes from Row's start) that
+    // Search finds; false when none.
+    bool FindPrevInLine(TLineSearch& Search, int Row, std::size_t Start);
     // Where FindNext and FindPrev start in the caret's logical line, counted from row First of that
     // line (its first row, or any row up to the caret's).
     int NextSearchStart(int First) const;

@@ -3,6 +3,7 @@
 
 #include "AnsiCase.h"
 #include "CaretReach.h"
+#include "LineSearch.h"
 #include "PlainFind.h"
 
 #include <algorithm>
@@ -140,7 +141,9 @@ int TEditorEx::NextSearchStart(int First) const {
 int TEditorEx::PrevSearchStart(int First) const { return LineOffset(First, Row(), Col()); }
 
 bool TEditorEx::FindNext() {
-    if (const std::string pattern = SearchPattern(); UsesChunkFind(pattern)) return FindNextInChunks(pattern);
+    const std::string pattern = SearchPattern();
+    if (UsesChunkFind(pattern)) return FindNextInChunks(pattern);
+    if (FSearchOptions & sfoRegExp) return FindNextInLines(pattern);
     int row = Row();
     int first = FirstRowOfLine(row);
     std::optional<TFindMatch> match = MatchAfter(row, NextSearchStart(first));
@@ -154,7 +157,9 @@ bool TEditorEx::FindNext() {
 }
 
 bool TEditorEx::FindPrev() {
-    if (const std::string pattern = SearchPattern(); UsesChunkFind(pattern)) return FindPrevInChunks(pattern);
+    const std::string pattern = SearchPattern();
+    if (UsesChunkFind(pattern)) return FindPrevInChunks(pattern);
+    if (FSearchOptions & sfoRegExp) return FindPrevInLines(pattern);
     int row = Row();
     int first = FirstRowOfLine(row);
     std::optional<TFindMatch> match = MatchUpTo(row, PrevSearchStart(first));
@@ -171,14 +176,17 @@ bool TEditorEx::FindPrev() {
 
 // ---- The Find command over chunks of lines
 //
-// A plain find string that TChunkFind serves is sought in chunks of whole logical lines (about
-// kSearchChunkSize bytes each), which hold the same matches at the same places as the lines do
-// (PlainFind.h): the command then costs about one memmem over the text, not a copy and a search of
-// every line. The rules of the line search still apply, line by line: only a match that the caret
-// can select whole is offered (CaretReach.h); forwards, a line whose first match after the search
-// start is not offered offers none; backwards, the last offered match of a line before the search
-// start (the caret's line) is taken. A match never leaves its line, so a chunk of whole lines
-// decides every match in it, and each chunk is read once.
+// A plain find string is sought in chunks of whole logical lines (about kSearchChunkSize bytes each),
+// which hold the same matches at the same places as the lines do (PlainFind.h): the command then
+// costs about one memmem over the text, not a copy and a search of every line. The rules of the line
+// search still apply, line by line: only a match that the caret can select whole is offered
+// (CaretReach.h); forwards, a line whose first match after the search start is not offered offers
+// none; backwards, the last offered match of a line before the search start (the caret's line) is
+// taken. A match never leaves its line, so a chunk of whole lines decides every match in it, and each
+// chunk is read once. A line cut at the start of a chunk is searched from a row whose start lies
+// inside no occurrence, so that the search passes over the same overlapping occurrences as the
+// search of the whole line; a line cut at the end of a chunk goes on in the next where its search
+// stopped.
 
 bool TEditorEx::UsesChunkFind(const std::string& Pattern) const {
     return !(FSearchOptions & sfoRegExp) && TChunkFind::Serves(Pattern);
@@ -211,24 +219,35 @@ bool TEditorEx::FindNextInChunks(const std::string& Pattern) {
     std::vector<std::size_t> starts;
     // A chunk starts with row top; a line cut there counts its matches from there, which the caret
     // reaches without a walk over the rows of the line before (a line may hold a million rows). The
-    // first chunk starts with the caret's row, or the row before it for the character before a match.
-    int top = row > 0 && GetRowAttribute(row - 1) == raWrapped ? row - 1 : row;
-    // Where the search starts in the chunk: never past the caret's line.
-    std::size_t start = static_cast<std::size_t>(std::max(NextSearchStart(top), 0));
-    for (bool first = true;; first = false) {
+    // first chunk starts with a row of the caret's line at or before it, at a way in (LineSearch.h)
+    // from which the line's search goes on: where the search starts in the chunk (never past the
+    // caret's line), and where the line's search goes on (matches before the start are passed over as
+    // the line's search passes them).
+    TLineSearch entry(*this, finder);
+    const auto caretStart = static_cast<std::size_t>(std::max(NextSearchStart(row), 0));
+    std::size_t from = entry.Enter(row, caretStart), start = entry.Shift() + caretStart;
+    int top = entry.Top();
+    for (bool caretLine = true;;) {
         chunk.clear();
         lines.clear();
         starts.clear();
         if (top > 0 && GetRowAttribute(top - 1) == raWrapped) lines.push_back({top, 0});
         const int next = AppendRows(top, rows, chunk, lines, starts);
-        if (first) start = std::min(start, lines.size() > 1 ? lines[1].Offset : chunk.size());
         // A chunk that ends inside a line decides only the matches that end, with the character after
         // them, before its end; the next chunk starts with a row before the others.
         const bool cut = next < rows && GetRowAttribute(next - 1) == raWrapped;
+        if (caretLine && (lines.size() > 1 || !cut)) {
+            start = std::min(start, lines.size() > 1 ? lines[1].Offset : chunk.size());
+            caretLine = false;
+        }
         const std::size_t decided = cut ? chunk.size() - std::min(chunk.size(), finder.Length() + 2) : chunk.size();
         finder.SetChunk(chunk);
         std::size_t line = 0;
-        for (std::size_t at = finder.Next(start); at != std::string::npos && at < decided;) {
+        for (std::size_t at = finder.Next(from, decided); at != std::string::npos;) {
+            if (at < start) {
+                at = finder.Next(at + finder.Length(), decided);
+                continue;
+            }
             while (line + 1 < lines.size() && lines[line + 1].Offset <= at) ++line;
             const TFindMatch match{static_cast<int>(at - lines[line].Offset) + 1, static_cast<int>(finder.Length())};
             TCaretReach reach = NewCaretReach();
@@ -237,12 +256,12 @@ bool TEditorEx::FindNextInChunks(const std::string& Pattern) {
                 return true;
             }
             // The line's first match is not offered: the search goes on in the next line.
-            at = line + 1 < lines.size() ? finder.Next(lines[line + 1].Offset) : std::string::npos;
+            at = line + 1 < lines.size() ? finder.Next(lines[line + 1].Offset, decided) : std::string::npos;
         }
         if (next >= rows) return false;
         if (!cut) {
             top = next;
-            start = 0;
+            start = from = 0;
             continue;
         }
         // The cut line goes on from the last row that starts before the undecided matches, and the
@@ -252,6 +271,7 @@ bool TEditorEx::FindNextInChunks(const std::string& Pattern) {
         k = std::max<std::size_t>(k, 1);
         top += static_cast<int>(k);
         start = std::max(start, decided) - starts[k];
+        from = finder.Resume() - starts[k];
     }
 }
 
@@ -259,42 +279,93 @@ bool TEditorEx::FindPrevInChunks(const std::string& Pattern) {
     const int rows = RowCount(); // a word wrap still being cut is finished first
     const TEditorScreenStrings& store = ScreenStrings();
     TChunkFind finder(Pattern, FSearchOptions & sfoMatchCase, FSearchOptions & sfoWholeWord);
-    // The caret's line is searched before the search start, and alone; the lines above it in chunks.
-    int caretLine = -1, top = rows, bottom = rows;
-    std::size_t before = 0;
+    // The caret's line is searched before the search start, and alone, in pieces; the lines above it
+    // in chunks, but one that fills a chunk alone, which is searched in pieces too.
+    TLineSearch line(*this, finder);
+    int bottom = rows;
     if (Row() < rows) {
-        caretLine = top = FirstRowOfLine(Row());
-        bottom = LastRowOfLine(Row()) + 1;
-        before = static_cast<std::size_t>(std::max(PrevSearchStart(caretLine), 0));
-    } else {
-        top = store.LinesAbove(rows, kSearchChunkSize);
+        if (FindPrevInLine(line, Row(), static_cast<std::size_t>(std::max(PrevSearchStart(Row()), 0)))) return true;
+        bottom = line.Top();
     }
     std::string chunk;
     std::vector<TLineStart> lines;
-    for (;;) {
+    for (int top = bottom; bottom > 0; bottom = top) {
+        top = store.LinesAbove(bottom, kSearchChunkSize);
+        if (top == FirstRowOfLine(bottom - 1)) {
+            if (FindPrevInLine(line, bottom - 1, RowView(bottom - 1).size() + 2)) return true;
+            continue;
+        }
         chunk.clear();
         lines.clear();
         store.AppendLines(top, bottom, std::string::npos, chunk, lines);
         finder.SetChunk(chunk);
         // The last match of the chunk that its line's bound leaves.
         std::optional<std::pair<int, TFindMatch>> last;
-        std::size_t line = 0;
-        TCaretReach reach = NewCaretReach();
-        for (std::size_t at = finder.Next(0); at != std::string::npos; at = finder.Next(at + 1)) {
-            for (; line + 1 < lines.size() && lines[line + 1].Offset <= at; ++line) reach.Forget(0);
-            const std::size_t offset = at - lines[line].Offset;
-            const TFindMatch match{static_cast<int>(offset) + 1, static_cast<int>(finder.Length())};
-            if ((lines[line].Row != caretLine || offset < before) && Offered(lines[line].Row, match, reach))
-                last = {lines[line].Row, match};
+        std::size_t at = finder.Next(0);
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const std::size_t end = k + 1 < lines.size() ? lines[k + 1].Offset : chunk.size();
+            TCaretReach reach = NewCaretReach();
+            for (; at < end; at = finder.Next(at + finder.Length())) {
+                const TFindMatch match{static_cast<int>(at - lines[k].Offset) + 1, static_cast<int>(finder.Length())};
+                if (Offered(lines[k].Row, match, reach)) last = {lines[k].Row, match};
+            }
         }
         if (last) {
             MarkMatch(last->first, last->second, HitStyle() != hsCaret);
             return true;
         }
-        if (top == 0) return false;
-        bottom = top;
-        top = store.LinesAbove(top, kSearchChunkSize);
     }
+    return false;
+}
+
+// ---- The Find command for a regular expression, line by line in pieces (LineSearch.h)
+
+namespace {
+TFindMatch MatchOf(const TLineHit& Hit) {
+    return {static_cast<int>(Hit.Start) + 1, static_cast<int>(Hit.End - Hit.Start)};
+}
+} // namespace
+
+bool TEditorEx::FindPrevInLine(TLineSearch& Search, int Row, std::size_t Start) {
+    TCaretReach reach = NewCaretReach();
+    const std::optional<TLineHit> hit =
+        Search.Last(Row, Start, WordWrap() ? TLineSearch::kNone : kMaxColumns + 1,
+                    [&](const TLineHit& h) { return Offered(h.Top, MatchOf(h), reach); });
+    if (!hit) return false;
+    MarkMatch(hit->Top, MatchOf(*hit), HitStyle() != hsCaret);
+    return true;
+}
+
+bool TEditorEx::FindNextInLines(const std::string& Pattern) {
+    PrepareFinder(Pattern);
+    const int rows = RowCount(); // a word wrap still being cut is finished first
+    TLineSearch line(*this, *FFinder, !(FSearchOptions & sfoMatchCase), &TakeWholeLineBreak);
+    // Unwrapped, no match that starts past the caret's last column is offered.
+    const std::size_t limit = WordWrap() ? TLineSearch::kNone : kMaxColumns + 1;
+    int row = Row();
+    for (auto start = static_cast<std::size_t>(std::max(NextSearchStart(row), 0)); row < rows; start = 0) {
+        if (const std::optional<TLineHit> hit = line.First(row, start, limit)) {
+            TCaretReach reach = NewCaretReach();
+            if (Offered(hit->Top, MatchOf(*hit), reach)) {
+                MarkMatch(hit->Top, MatchOf(*hit), false);
+                return true;
+            }
+        }
+        row = (line.Whole() ? line.LastRow() : LastRowOfLine(row)) + 1;
+    }
+    return false;
+}
+
+bool TEditorEx::FindPrevInLines(const std::string& Pattern) {
+    PrepareFinder(Pattern);
+    const int rows = RowCount(); // a word wrap still being cut is finished first
+    TLineSearch line(*this, *FFinder, !(FSearchOptions & sfoMatchCase), &TakeWholeLineBreak);
+    int row = std::min(Row(), rows);
+    if (row < rows && FindPrevInLine(line, row, static_cast<std::size_t>(std::max(PrevSearchStart(row), 0))))
+        return true;
+    for (row = (row < rows ? line.Top() : rows) - 1; row >= 0; row = line.Top() - 1)
+        if (FindPrevInLine(line, row, RowView(row).size() + 2)) return true;
+    return false;
 }
 
 std::string TEditorEx::ReplacementText(std::string_view Replacement) {
@@ -303,9 +374,11 @@ std::string TEditorEx::ReplacementText(std::string_view Replacement) {
 
 void TEditorEx::ReplaceHit(const std::string& Replacement, bool Backward) {
     if (HitStyle() != hsSelect) HitToSelection();
-    // The caret goes behind the text as the rows hold it.
-    const std::string with = ReplacementText(Replacement);
-    SetSelText(with);
-    if (Backward) SetSelStart(SelStart() - static_cast<int>(with.size()));
+    // The caret goes behind the text as the rows hold it; backwards before it, where the hit started:
+    // past the column limit of an unwrapped row the caret behind the text stands clamped, so it
+    // tells nothing of where the text begins.
+    const int start = SelStart();
+    SetSelText(ReplacementText(Replacement));
+    if (Backward) SetSelStart(start);
 }
 } // namespace quillon

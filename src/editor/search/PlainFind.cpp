@@ -4,6 +4,7 @@
 #include "Cp932.h"
 #include "EditorUtils.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -82,10 +83,7 @@ bool TChunkFind::Serves(std::string_view Pattern) {
     if (Pattern.empty() || Pattern.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) return false;
     std::size_t i = 0;
     while (i < Pattern.size()) i += IsLeadByte(Pattern[i]) ? 2 : 1;
-    if (i != Pattern.size()) return false;
-    for (std::size_t k = 1; k < Pattern.size(); ++k)
-        if (Pattern.substr(0, k) == Pattern.substr(Pattern.size() - k)) return false;
-    return true;
+    return i == Pattern.size();
 }
 
 TChunkFind::TChunkFind(std::string Pattern, bool MatchCase, bool WholeWord)
@@ -101,33 +99,43 @@ void TChunkFind::SetChunk(std::string_view Chunk) {
     if (!FMatchCase) FoldEveryByte(Chunk, FFolded);
 }
 
-std::size_t TChunkFind::Next(std::size_t From) const {
+std::size_t TChunkFind::Next(std::size_t From, std::size_t Before) {
+    FResume = From;
+    for (std::size_t at = Occurrence(From, Before); at != std::string_view::npos; at = Occurrence(FResume, Before)) {
+        FResume = at + FPattern.size();
+        if (!FWholeWord || IsWholeWord(FChunk, static_cast<int>(at) + 1, static_cast<int>(FPattern.size()))) return at;
+    }
+    FResume = std::max(FResume, std::min(Before, FChunk.size()));
+    return std::string_view::npos;
+}
+
+std::size_t TChunkFind::Occurrence(std::size_t From, std::size_t Before) const {
     const std::string_view hay = FMatchCase ? FChunk : std::string_view(FFolded);
-    while (From < hay.size()) {
-        const void* hit = memmem(hay.data() + From, hay.size() - From, FKey.data(), FKey.size());
+    // An occurrence that starts before Before ends before Before + the key's length - 1.
+    const std::size_t end = Before >= hay.size() ? hay.size() : std::min(hay.size(), Before + FKey.size() - 1);
+    while (From < end) {
+        const void* hit = memmem(hay.data() + From, end - From, FKey.data(), FKey.size());
         if (!hit) break;
         const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - hay.data());
-        if (IsMatch(at)) return at;
+        if (IsOccurrence(at)) return at;
         From = at + 1;
     }
     return std::string_view::npos;
 }
 
-bool TChunkFind::IsMatch(std::size_t At) const {
+bool TChunkFind::IsOccurrence(std::size_t At) const {
     if (!StartsChar(FChunk, 0, At)) return false;
-    if (!FMatchCase) {
-        // The candidate folded as its line is: single-byte letters lowered, double-byte characters
-        // kept.
-        for (std::size_t i = 0; i < FPattern.size();) {
-            const std::size_t length = CharLength(FChunk, At + i);
-            for (std::size_t k = 0; k < length && i + k < FPattern.size(); ++k) {
-                const auto c = static_cast<unsigned char>(FChunk[At + i + k]);
-                if (static_cast<char>(length == 1 ? AsciiLower(c) : c) != FPattern[i + k]) return false;
-            }
-            i += length;
+    if (FMatchCase) return true;
+    // The candidate folded as its line is: single-byte letters lowered, double-byte characters kept.
+    for (std::size_t i = 0; i < FPattern.size();) {
+        const std::size_t length = CharLength(FChunk, At + i);
+        for (std::size_t k = 0; k < length && i + k < FPattern.size(); ++k) {
+            const auto c = static_cast<unsigned char>(FChunk[At + i + k]);
+            if (static_cast<char>(length == 1 ? AsciiLower(c) : c) != FPattern[i + k]) return false;
         }
+        i += length;
     }
-    return !FWholeWord || IsWholeWord(FChunk, static_cast<int>(At) + 1, static_cast<int>(FPattern.size()));
+    return true;
 }
 
 } // namespace quillon

@@ -392,7 +392,8 @@ TEST(FindInChunks, HitsAreTheLinesMatchesInOrder) {
     const std::vector<std::string> pieces = {"cat",      "CAT", "Cat",    " ",      " ",
                                              ".",        "a",   Sj("ア"), Sj("ａ"), Sj("漢字"),
                                              Sj("カタ"), "x",   "catcat", Sj("ヂ"), Sj("ニ")};
-    const std::vector<std::string> patterns = {"cat", "Cat", "a", Sj("ア"), Sj("漢"), "t c", Sj("字カ"), "x."};
+    const std::vector<std::string> patterns = {"cat", "Cat",      "a",  Sj("ア"), Sj("漢"),
+                                               "t c", Sj("字カ"), "x.", "catcat", "aa"};
     std::mt19937 random(20261211);
     for (int trial = 0; trial < 120; ++trial) {
         std::string text;
@@ -459,6 +460,152 @@ TEST(FindInChunks, MatchesAcrossTheChunksOfALongLine) {
             EXPECT_EQ(E.SelStart(), static_cast<int>(at) + 1) << where;
             EXPECT_FALSE(E.FindNext()) << where;
         }
+}
+
+// The hits of F3 and Shift+F3 as the search of whole lines gives them (CollectFindMatches), as offsets
+// of the text: forwards the first match from the caret on in its line, if the caret can select it,
+// else the first of a later line that it can; backwards the last one it can before the caret. Only
+// for texts without tabs.
+class TWholeLineHits {
+public:
+    TWholeLineHits(TEditorEx& E, bool Wrap) {
+        for (int row = 0, at = 0; row < E.RowCount(); ++row) {
+            FLineStarts.push_back(at);
+            E.CollectFindMatches(row);
+            const std::string line = E.LogicalLineText(row);
+            for (const TFindMatch& m : E.Matches()) {
+                const int end = m.Position - 1 + m.Length;
+                const bool offered =
+                    Wrap || end <= 1000 || (end == 1001 && CharStartOf(line, 999) == 999 && IsLeadByte(line[999]));
+                FMatches.push_back({at + m.Position - 1, offered});
+            }
+            at += static_cast<int>(line.size()) + 2;
+            while (E.GetRowAttribute(row) == raWrapped) ++row;
+        }
+        FLineStarts.push_back(INT_MAX);
+    }
+    std::optional<int> Next(int At) const {
+        for (auto it = From(FMatches.begin(), At); it != FMatches.end();) {
+            if (it->Offered) return it->Start;
+            // The rest of that line offers nothing: the next line.
+            it = From(it, *(std::upper_bound(FLineStarts.begin(), FLineStarts.end(), it->Start)));
+        }
+        return std::nullopt;
+    }
+    std::optional<int> Prev(int At) const {
+        for (auto it = From(FMatches.begin(), At); it != FMatches.begin();)
+            if ((--it)->Offered) return it->Start;
+        return std::nullopt;
+    }
+
+private:
+    struct TMatch {
+        int Start;
+        bool Offered;
+    };
+    using TIt = std::vector<TMatch>::const_iterator;
+    // The first match from First on that starts at or after At.
+    TIt From(TIt First, int At) const {
+        return std::lower_bound(First, FMatches.end(), At, [](const TMatch& m, int a) { return m.Start < a; });
+    }
+    std::vector<TMatch> FMatches;
+    std::vector<int> FLineStarts;
+};
+
+// F3 and Shift+F3 read a line in pieces near the search start, entering a long line at a place that
+// no match runs through; their hits are those of the search of the whole line (CollectFindMatches)
+// for every kind of pattern: plain strings that overlap themselves, regular expressions bounded,
+// unbounded, anchored and reading far, fuzzy characters, case folded or not. The texts hold lines
+// longer than a piece, runs of matches across the pieces' edges, double-byte characters whose bytes
+// all may lead one, and CR LF. Each caret walks a few hits each way, under a step bound.
+TEST(FindInPieces, AsTheWholeLineSearch) {
+    const std::string leadRun = Sj("＝ぁ亜字"); // every byte may lead a character
+    const std::vector<std::string> atoms = {"a", "a", "a", "A", "b", " ", "x", "y", Sj("ア"), leadRun, Sj("字")};
+    const struct {
+        const char* Find;
+        std::uint8_t Options;
+    } finds[] = {{"aa", sfoMatchCase},
+                 {"aa", 0},
+                 {"aa", sfoWholeWord},
+                 {"aba", 0},
+                 {"a a", sfoMatchCase},
+                 {"aa", sfoRegExp},
+                 {"a[ab]?a", sfoRegExp | sfoMatchCase},
+                 {"a+b", sfoRegExp},
+                 {"x[^y]*y", sfoRegExp},
+                 {"b.", sfoRegExp},
+                 {"^a|a$", sfoRegExp},
+                 {"y\r?", sfoRegExp | sfoMatchCase},
+                 {"\\n", sfoRegExp},
+                 {"字.", sfoRegExp},
+                 {"ア|ｱ", sfoRegExp | sfoFuzzy}};
+    std::mt19937 random(56);
+    for (int trial = 0; trial < static_cast<int>(std::size(finds)); ++trial) {
+        const auto& find = finds[static_cast<std::size_t>(trial) % std::size(finds)];
+        const bool wrap = trial % 4 != 3;
+        std::string text;
+        for (int line = 0; line < 4; ++line) {
+            const std::size_t size = random() % 2 == 0 ? 70000 + random() % 80000 : random() % 2000;
+            while (text.size() < size) {
+                // Runs of matches now and then, some across the pieces' edges.
+                text += random() % 60 == 0 ? std::string(1 + random() % 3000, 'a') : atoms[random() % atoms.size()];
+            }
+            text += "\r\n";
+        }
+        TTestHost host;
+        TEditorEx E;
+        FindIn(E, host, text, wrap, Sj(find.Find), find.Options);
+        const TWholeLineHits hits(E, wrap);
+        for (int caret = 0; caret < 16; ++caret) {
+            const int row = static_cast<int>(random() % static_cast<std::size_t>(E.RowCount()));
+            const std::string where = "trial " + std::to_string(trial) + " " + find.Find + (wrap ? " wrapped" : "") +
+                                      " row " + std::to_string(row);
+            for (const bool backward : {false, true}) {
+                E.SetSelStart(0); // no hit left from the press before
+                E.SetRowCol(row, static_cast<int>(random() % 40));
+                int at = E.SelStart();
+                for (int step = 0; step < 3; ++step) {
+                    const std::optional<int> expected = backward ? hits.Prev(at) : hits.Next(at);
+                    ASSERT_EQ(backward ? E.FindPrev() : E.FindNext(), expected.has_value()) << where;
+                    if (!expected) break;
+                    ASSERT_EQ(E.SelStart(), *expected) << where << (backward ? " backwards" : " forwards");
+                    // Forwards the caret behind the hit, backwards before it, as a replacement leaves it.
+                    at = *expected + (backward ? 0 : E.HitSelLength());
+                    E.SetSelStart(at);
+                }
+            }
+        }
+    }
+}
+
+// Where a piece of a long line ends, and where a search enters it, stand double-byte characters whose
+// bytes all may lead one, and the line ends in a CR LF that a match takes: from a caret on every row
+// around the pieces' edges, one press each way finds what the search of the whole line finds.
+TEST(FindInPieces, EdgesAmongDoubleByteCharactersAndLineBreaks) {
+    const std::string leadRun = Sj("＝ぁ亜字");
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += leadRun;
+    text += "\r\n" + leadRun;
+    const struct {
+        const char* Find;
+        std::uint8_t Options;
+    } finds[] = {{"字＝", sfoMatchCase}, {"字＝", sfoRegExp}, {"字＝ぁ?", sfoRegExp}, {"字\\r?", sfoRegExp}};
+    for (const auto& find : finds) {
+        TTestHost host;
+        TEditorEx E;
+        FindIn(E, host, text, true, Sj(find.Find), find.Options);
+        const TWholeLineHits hits(E, true);
+        for (int row = 0; row < E.RowCount(); row += row % 1638 < 8 || row % 1638 > 1630 ? 1 : 97) {
+            for (const bool backward : {false, true}) {
+                E.SetSelStart(0); // no hit left from the press before
+                E.SetRowCol(row, 0);
+                const int at = E.SelStart();
+                const std::optional<int> expected = backward ? hits.Prev(at) : hits.Next(at);
+                ASSERT_EQ(backward ? E.FindPrev() : E.FindNext(), expected.has_value()) << find.Find << " row " << row;
+                if (expected) ASSERT_EQ(E.SelStart(), *expected) << find.Find << " row " << row;
+            }
+        }
+    }
 }
 
 // ---- Matches at line breaks
@@ -1252,6 +1399,45 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReplaceAllCase{"growing", Repeat("a 12 b 12\r\n\r\nc\r\n", 1500), "12", 0, Repeat("345", 12)},
                       ReplaceAllCase{"shrinking", Repeat("a 12 b 12 " + Repeat("x", 60) + "\r\n", 2000), "12 b 12 x", 0,
                                      ""}));
+
+// Backwards along an unwrapped row past column 1000, a replacement wider than its hit would put the
+// caret behind it past the column limit, where it stands clamped; the next search still starts where
+// the replacement begins, so no hit next to the limit is skipped, and narrower replacements pull
+// hits back under the limit: the same text and count as ReplaceAll.
+TEST(ReplaceHitBackwards, AsReplaceAllAroundColumn1000) {
+    const std::string as = "=" + Repeat("a", 1030);
+    const struct {
+        const char* Note;
+        std::string Text, Find;
+        std::uint8_t Options;
+        std::string With;
+    } cases[] = {
+        {"wider", as, "a", sfoMatchCase, "XY"},
+        {"any character, wider", as, ".", sfoRegExp, "XY"},
+        {"any character, the same letters doubled", as, ".", sfoRegExp, "aa"},
+        {"any character, tabs", as, ".", sfoRegExp, "\t\t"},
+        {"an alternative, wider", "=" + Repeat("ab", 515), "a|b", sfoRegExp, "ab"},
+        {"double-byte characters by tabs", "=" + Repeat(Sj("ア"), 520), Sj("ア"), sfoMatchCase, "\t\t"},
+        {"narrower", as, "aa", sfoMatchCase, "b"},
+        {"narrower, a double-byte character by a letter", "=" + Repeat(Sj("ア"), 520), Sj("ア"), sfoMatchCase, "b"},
+    };
+    for (const auto& c : cases) {
+        TTestHost host, slowHost;
+        TEditorEx all, slow;
+        for (auto [e, h] : {std::pair{&all, &host}, std::pair{&slow, &slowHost}}) {
+            e->SetHost(h);
+            e->Lines().SetText(c.Text);
+            e->SetFindString(c.Find);
+            e->SetSearchOptions(c.Options);
+            e->SetSelStart(e->GetTextLength());
+        }
+        const int count = all.ReplaceAll(c.With, true);
+        int slowCount = 0;
+        EXPECT_TRUE(ReplaceOneByOne(slow, c.With, true, slowCount, 5000)) << c.Note;
+        EXPECT_EQ(slowCount, count) << c.Note;
+        EXPECT_EQ(slow.Lines().Text(), all.Lines().Text()) << c.Note;
+    }
+}
 
 // One round of the random differentials below: ReplaceAll on Text from the caret at Row, Col against
 // the one-at-a-time way. Where that way is sound, the text, the count, the caret and the selection
