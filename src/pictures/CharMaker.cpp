@@ -222,7 +222,7 @@ TMakeResult TCharMaker::Run() {
                                                     : CollectVantorPatternCells(Entries, progress))
                                      : (keepPalette ? CollectPatternCells256(Entries, progress, CreateMode)
                                                     : CollectPatternCells(Entries, progress, CreateMode));
-        if (made.Error == "中止") {
+        if (made.Cancelled) {
             Show("処理を中断しました", "パターン作成", TMsgIcon::Information);
             return mrCancelled;
         }
