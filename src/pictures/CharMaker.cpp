@@ -259,13 +259,6 @@ TMakeResult TCharMaker::Run() {
                 vantor ? made.Pattern->SaveToStream(stream) : made.Pattern->SaveToCharStream(stream);
             },
             " の書き込み中にエラーが発生しました");
-        if (tooManyColours) {
-            std::string notice =
-                DecColorDepthMethod == 1
-                    ? "256色より多くの色が使われていたので減色できませんでした\r\n減色前の'"
-                    : "16Bitカラーに減色しても256色より多くの色が使われていたので減色できませんでした\r\n減色前の'";
-            Show(notice.append(bitmapName).append("' を保存しました"), "減色", TMsgIcon::Information);
-        }
         if (error.empty()) {
             bitmap.KeepOld();
             error = bitmap.Record(record, pattern);
@@ -282,6 +275,14 @@ TMakeResult TCharMaker::Run() {
             return mrFailed;
         }
         record.Remove();
+        // Told only now that both files are in place: a failed write or rename tells its error alone.
+        if (tooManyColours) {
+            std::string notice =
+                DecColorDepthMethod == 1
+                    ? "256色より多くの色が使われていたので減色できませんでした\r\n減色前の'"
+                    : "16Bitカラーに減色しても256色より多くの色が使われていたので減色できませんでした\r\n減色前の'";
+            Show(notice.append(bitmapName).append("' を保存しました"), "減色", TMsgIcon::Information);
+        }
         // The preview draws 8-bit sheets only: a sheet left at 24 bits must not pass in silence.
         if (!UseDecColorDepth)
             Show("減色しなかったので'" + bitmapName +

@@ -25,7 +25,8 @@
 //
 // The maker runs on the caller's thread and reports its progress through the events; after each
 // report it calls OnProcessMessages, where a window may handle input and call Cancel, which the
-// maker sees at once. Outcomes and failures are shown through the message service.
+// maker sees at once. Outcomes and failures are shown through the message service; a notice that
+// the sheet was saved at 24 bits comes only once both files are in place.
 #include "BitmapList.h"
 
 #include <filesystem>
