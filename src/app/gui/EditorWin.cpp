@@ -396,7 +396,7 @@ void TfrmEditWindow::ActionPasteExecute() {
     if (!Editor().ReadOnly() && HasClipboardText()) Editor().PasteFromClipboard();
 }
 void TfrmEditWindow::ActionBoxPasteExecute() {
-    if (!Editor().ReadOnly() && HasClipboardText()) Editor().SetSelTextBox(Editor().Host()->ClipboardText());
+    if (!Editor().ReadOnly() && HasClipboardText()) Editor().PasteBoxFromClipboard();
 }
 void TfrmEditWindow::ActionBoxSelExecute() { Editor().SetSelectionMode(Editor().SelectionMode() == 1 ? 0 : 1); }
 void TfrmEditWindow::ActionDeleteExecute() {
