@@ -546,6 +546,38 @@ TEST_F(EditorWinTest, CharactersCp932LacksAreToldOncePerInsertion) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '?'), 7);
 }
 
+// The report of typed characters is a hint: a narrow window cuts its panel short, so the panel
+// gives it whole as its tool tip; the next hint or command ends it, as it ends the other hints.
+TEST_F(EditorWinTest, TheReportOfTypedCharactersIsReadWholeAndEndsWithTheNextHint) {
+    TfrmEditWindow& window = Open(lkText, {"abc"});
+    window.resize(220, 300);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QString report = QString::fromUtf8("CP932 にない 1 文字を \"?\" に置き換えました。");
+    QLabel* panel = window.StatusBar1->findChildren<QLabel*>().at(3);
+    const auto type = [&] {
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8("♡"));
+        QApplication::sendEvent(&window.EditorWidget(), &commit);
+    };
+    type();
+    EXPECT_EQ(window.PanelText(3), report);
+    EXPECT_LT(panel->width(), panel->fontMetrics().horizontalAdvance(report)); // cut short
+    EXPECT_EQ(panel->toolTip(), report);
+    QTest::keyClicks(&window.EditorWidget(), "x"); // typing on keeps it
+    EXPECT_EQ(window.PanelText(3), report);
+    window.ActionSelAll->trigger();
+    EXPECT_EQ(window.PanelText(3), "");
+    EXPECT_EQ(panel->toolTip(), "");
+    type();
+    QStatusTipEvent tip(window.ActionOpen->statusTip());
+    QApplication::sendEvent(window.ToolBar2, &tip);
+    EXPECT_EQ(window.PanelText(3), "ファイルを開きます");
+    // A command leaves the other hints to the mouse that shows them.
+    window.ActionSelAll->trigger();
+    EXPECT_EQ(window.PanelText(3), "ファイルを開きます");
+}
+
 TEST_F(EditorWinTest, BookmarksAreSetRemovedAndJumpedToFromBothMenusAndKeys) {
     TfrmEditWindow& window = Open(lkText, {"a", "b", "c", "d"});
     TEditorExVantor& editor = window.Editor();
