@@ -3,7 +3,6 @@
 #include "AsciiText.h"
 #include "ColorReduction.h"
 #include "MessageBox.h"
-#include "PatMake.h"
 #include "Paths.h"
 #include "ReplacingFile.h"
 
@@ -168,6 +167,54 @@ private:
     std::optional<TReplacingFile> FFile;
 };
 
+// The two files of a run: their names as messages show them, their targets (an existing file of
+// the name in another case is written over, never doubled beside it) and the record of the pair,
+// which names the files as they are written so that a killed run's pair is finished under them.
+class TCharFiles {
+public:
+    TCharFiles(const fs::path& folder, int createMode, const std::string& suffix)
+        : BitmapName(CharBitmapName(createMode, suffix)), PatternName(PatternFileName(createMode, suffix)),
+          FBitmapTarget(ExistingNameNoCase(folder / BitmapName)),
+          FPatternTarget(ExistingNameNoCase(folder / PatternName)),
+          FRecord(folder, BitmapName, FBitmapTarget, FPatternTarget) {}
+
+    const std::string BitmapName, PatternName;
+
+    // Finishes the pair that a killed run left, before anything of this run is written.
+    void FinishKilledRun() const { FRecord.Finish(); }
+
+    // Writes both files under temporary names, then commits them; the failure message, or empty.
+    // The targets change only when both were written.
+    std::string Write(const std::function<void(TStream&)>& saveSheet, const std::function<void(TStream&)>& savePattern,
+                      const std::function<void()>& betweenCommits) const {
+        TPendingFile bitmap(FBitmapTarget, BitmapName);
+        TPendingFile pattern(FPatternTarget, PatternName);
+        std::string error = bitmap.Write(saveSheet, "の書き込み中にエラーが発生しました");
+        if (error.empty()) error = pattern.Write(savePattern, " の書き込み中にエラーが発生しました");
+        return error.empty() ? Commit(bitmap, pattern, betweenCommits) : error;
+    }
+
+private:
+    // Records the pair and renames both files over their targets, the bitmap first; should any of
+    // that fail, the old bitmap comes back, so both old files stay (or neither new one would match
+    // its partner). The failure message, or empty.
+    std::string Commit(TPendingFile& bitmap, TPendingFile& pattern, const std::function<void()>& betweenCommits) const {
+        bitmap.KeepOld();
+        std::string error = bitmap.Record(FRecord, pattern);
+        if (error.empty()) error = bitmap.Commit();
+        if (error.empty()) {
+            if (betweenCommits) betweenCommits();
+            error = pattern.Commit();
+        }
+        if (!error.empty()) bitmap.Rollback();
+        FRecord.Remove();
+        return error;
+    }
+
+    fs::path FBitmapTarget, FPatternTarget;
+    TPairRecord FRecord;
+};
+
 } // namespace
 
 std::string CharBitmapName(int createMode, const std::string& suffix) {
@@ -201,28 +248,14 @@ bool TCharMaker::Pump() {
 }
 
 TMakeResult TCharMaker::Run() {
-    const bool vantor = CreateMode == 2;
-    const bool keepPalette = UseDecColorDepth && DecColorDepthMethod == 3;
-    const std::string bitmapName = CharBitmapName(CreateMode, Suffix);
-    const std::string patternName = PatternFileName(CreateMode, Suffix);
-    // A pair made before in another case is written over, never doubled beside it; the record
-    // names the files as they are written, so that a killed run's pair is finished under them.
-    const fs::path bitmapTarget = ExistingNameNoCase(OutputFolder / bitmapName);
-    const fs::path patternTarget = ExistingNameNoCase(OutputFolder / patternName);
-    const TPairRecord record(OutputFolder, bitmapName, bitmapTarget, patternTarget);
-    record.Finish();
+    const TCharFiles files(OutputFolder, CreateMode, Suffix);
+    files.FinishKilledRun();
     if (OnStart)
-        OnStart(Quoted(patternName) + "と" + Quoted(bitmapName) + "を作成中です", static_cast<int>(Entries.size()));
+        OnStart(Quoted(files.PatternName) + "と" + Quoted(files.BitmapName) + "を作成中です",
+                static_cast<int>(Entries.size()));
     try {
-        TCollectProgress progress = [this](int position, std::int32_t number, const fs::path& path, bool& cancel) {
-            if (OnPicture) OnPicture(position, number, path);
-            cancel = Pump();
-        };
-        TCollectResult made = vantor ? (keepPalette ? CollectVantorPatternCells256(Entries, progress)
-                                                    : CollectVantorPatternCells(Entries, progress))
-                                     : (keepPalette ? CollectPatternCells256(Entries, progress, CreateMode)
-                                                    : CollectPatternCells(Entries, progress, CreateMode));
-        if (made.Error == "中止") {
+        TCollectResult made = Collect();
+        if (made.Cancelled) {
             Show("処理を中断しました", "パターン作成", TMsgIcon::Information);
             return mrCancelled;
         }
@@ -231,66 +264,64 @@ TMakeResult TCharMaker::Run() {
             return mrFailed;
         }
         if (OnCollected) OnCollected();
-
-        bool tooManyColours = false;
-        if (UseDecColorDepth && !keepPalette) {
-            if (OnReductionStart) OnReductionStart(ReductionCaption(DecColorDepthMethod));
-            bool reduced = ReduceColours(*made.Sheet, DecColorDepthMethod, [this](int percent, bool& cancel) {
-                if (OnReduction) OnReduction(percent);
-                cancel = Pump();
-            });
-            if (!reduced) {
-                if ((DecColorDepthMethod != 1 && DecColorDepthMethod != 2) || FCancel) return mrCancelled;
-                tooManyColours = true;
-            }
-        }
-
-        TPendingFile bitmap(bitmapTarget, bitmapName);
-        TPendingFile pattern(patternTarget, patternName);
-        std::string error = bitmap.Write([&](TStream& stream) { made.Sheet->SaveToStream(stream); },
-                                         "の書き込み中にエラーが発生しました");
-        if (!error.empty()) {
-            Show(error, "エラー", TMsgIcon::Error);
-            return mrFailed;
-        }
+        const TReduction reduction = Reduce(*made.Sheet);
+        if (reduction == rdCancelled) return mrCancelled;
         made.Pattern->Scale = Scale;
-        error = pattern.Write(
-            [&](TStream& stream) {
-                vantor ? made.Pattern->SaveToStream(stream) : made.Pattern->SaveToCharStream(stream);
-            },
-            " の書き込み中にエラーが発生しました");
-        if (tooManyColours) {
-            std::string notice =
-                DecColorDepthMethod == 1
-                    ? "256色より多くの色が使われていたので減色できませんでした\r\n減色前の'"
-                    : "16Bitカラーに減色しても256色より多くの色が使われていたので減色できませんでした\r\n減色前の'";
-            Show(notice.append(bitmapName).append("' を保存しました"), "減色", TMsgIcon::Information);
-        }
-        if (error.empty()) {
-            bitmap.KeepOld();
-            error = bitmap.Record(record, pattern);
-        }
-        if (error.empty()) error = bitmap.Commit();
-        if (error.empty()) {
-            if (OnBitmapCommitted) OnBitmapCommitted();
-            error = pattern.Commit();
-        }
+        const std::string error = files.Write([&](TStream& stream) { made.Sheet->SaveToStream(stream); },
+                                              [&](TStream& stream) {
+                                                  CreateMode == 2 ? made.Pattern->SaveToStream(stream)
+                                                                  : made.Pattern->SaveToCharStream(stream);
+                                              },
+                                              OnBitmapCommitted);
         if (!error.empty()) {
-            bitmap.Rollback(); // both old files stay, or neither new one would match its partner
-            record.Remove();
             Show(error, "エラー", TMsgIcon::Error);
             return mrFailed;
         }
-        record.Remove();
-        // The preview draws 8-bit sheets only: a sheet left at 24 bits must not pass in silence.
-        if (!UseDecColorDepth)
-            Show("減色しなかったので'" + bitmapName +
-                     "' は24Bitカラーで保存しました\r\n24Bitカラーの画像はプレビューに表示されません",
-                 "減色", TMsgIcon::Information);
+        TellSheetKept(files.BitmapName, reduction);
         return mrMade;
     } catch (const std::exception& e) {
         ShowError(e.what());
         return mrFailed;
+    }
+}
+
+bool TCharMaker::KeepsPalette() const { return UseDecColorDepth && DecColorDepthMethod == 3; }
+
+TCollectResult TCharMaker::Collect() {
+    const TCollectProgress progress = [this](int position, std::int32_t number, const fs::path& path, bool& cancel) {
+        if (OnPicture) OnPicture(position, number, path);
+        cancel = Pump();
+    };
+    if (CreateMode == 2)
+        return KeepsPalette() ? CollectVantorPatternCells256(Entries, progress)
+                              : CollectVantorPatternCells(Entries, progress);
+    return KeepsPalette() ? CollectPatternCells256(Entries, progress, CreateMode)
+                          : CollectPatternCells(Entries, progress, CreateMode);
+}
+
+TCharMaker::TReduction TCharMaker::Reduce(TDIB& sheet) {
+    if (!UseDecColorDepth || KeepsPalette()) return rdNone;
+    if (OnReductionStart) OnReductionStart(ReductionCaption(DecColorDepthMethod));
+    const bool reduced = ReduceColours(sheet, DecColorDepthMethod, [this](int percent, bool& cancel) {
+        if (OnReduction) OnReduction(percent);
+        cancel = Pump();
+    });
+    if (reduced) return rdReduced;
+    return (DecColorDepthMethod == 1 || DecColorDepthMethod == 2) && !FCancel ? rdTooManyColours : rdCancelled;
+}
+
+void TCharMaker::TellSheetKept(const std::string& bitmapName, TReduction reduction) const {
+    if (reduction == rdTooManyColours) {
+        std::string notice =
+            DecColorDepthMethod == 1
+                ? "256色より多くの色が使われていたので減色できませんでした\r\n減色前の'"
+                : "16Bitカラーに減色しても256色より多くの色が使われていたので減色できませんでした\r\n減色前の'";
+        Show(notice.append(bitmapName).append("' を保存しました"), "減色", TMsgIcon::Information);
+    } else if (!UseDecColorDepth) {
+        // The preview draws 8-bit sheets only: a sheet left at 24 bits must not pass in silence.
+        Show("減色しなかったので'" + bitmapName +
+                 "' は24Bitカラーで保存しました\r\n24Bitカラーの画像はプレビューに表示されません",
+             "減色", TMsgIcon::Information);
     }
 }
 

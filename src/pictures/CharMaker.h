@@ -25,8 +25,10 @@
 //
 // The maker runs on the caller's thread and reports its progress through the events; after each
 // report it calls OnProcessMessages, where a window may handle input and call Cancel, which the
-// maker sees at once. Outcomes and failures are shown through the message service.
+// maker sees at once. Outcomes and failures are shown through the message service; a notice that
+// the sheet was saved at 24 bits comes only once both files are in place.
 #include "BitmapList.h"
+#include "PatMake.h"
 
 #include <filesystem>
 #include <functional>
@@ -74,7 +76,17 @@ public:
     TMakeResult Run();
 
 private:
-    bool Pump(); // processes messages; true when cancel was asked for
+    // How the sheet's colour reduction ended: not asked for (off, or the pictures' palette kept),
+    // reduced, left at 24 bits with more than 256 colours (methods 1 and 2), or cancelled.
+    enum TReduction { rdNone, rdReduced, rdTooManyColours, rdCancelled };
+
+    // The steps of a run besides writing the files: collecting the cells, reducing the sheet's
+    // colours and, once both files are in place, telling that the sheet was saved at 24 bits.
+    TCollectResult Collect();
+    TReduction Reduce(TDIB& sheet);
+    void TellSheetKept(const std::string& bitmapName, TReduction reduction) const;
+    bool KeepsPalette() const; // method 3: the 8-bit collectors, no reduction
+    bool Pump();               // processes messages; true when cancel was asked for
 
     bool FCancel = false;
 };

@@ -44,11 +44,12 @@ public:
 };
 
 // The picture-size rule counts the bytes a picture holds: its rows at its own bit count and, for a
-// paletted picture (8 bits or fewer), also the 24-bit form that the collectors convert it into. No
-// picture may hold more than the largest honest one, 8192 x 8192 pixels at 24 bits, so that a
-// tiny file claiming an enormous size costs no more than that picture: a full Vantor sheet of
-// 65536 cells (512 x 32768 pixels) holds a quarter of it.
-constexpr std::int64_t MaxPictureBytes = std::int64_t{8192} * 8192 * 3;
+// paletted picture (8 bits or fewer), also the 24-bit form that the collectors convert it into. The
+// largest honest picture is 8192 x 8192 pixels at any bit count the reader reads: an 8-bit one
+// with its 24-bit form and a 32-bit one both hold 256 MiB, and that is the most any picture may
+// hold, so that a tiny file claiming an enormous size costs no more than that picture. A full
+// Vantor sheet of 65536 cells (512 x 32768 pixels at 24 bits) holds 48 MiB.
+constexpr std::int64_t MaxPictureBytes = std::int64_t{8192} * 8192 * 4;
 
 // A picture, sheet or strip past the size rule.
 class EPictureTooLarge : public EInvalidGraphic {

@@ -71,6 +71,14 @@ private:
     std::uint32_t FLast = 0;  // the cell number added last
 };
 
+// How a part of a run ended: going on, stopped by the progress callback, or failed with a message.
+struct TStep {
+    bool Cancelled = false;
+    std::string Error;
+    bool Stops() const { return Cancelled || !Error.empty(); }
+};
+const TStep GoOn{}, CancelRun{true, {}};
+
 void SetBounds(TVantorPatternFrame& frame) {
     TPatternBounds b{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
     for (const TVantorPatternRect& r : frame.Rects) {
@@ -126,8 +134,10 @@ public:
 
     TCollectResult Run(const TBitmapListEntries& entries) {
         TCollectResult result;
-        result.Error = Collect(entries);
-        if (result.Error.empty()) {
+        const TStep step = Collect(entries);
+        result.Cancelled = step.Cancelled;
+        result.Error = step.Error;
+        if (!step.Stops()) {
             result.Sheet = MakeSheet();
             result.Pattern = std::move(FPattern);
         }
@@ -135,28 +145,28 @@ public:
     }
 
 private:
-    std::string Collect(const TBitmapListEntries& entries) {
-        if (entries.empty()) return "有効なデータがありません";
+    TStep Collect(const TBitmapListEntries& entries) {
+        if (entries.empty()) return {false, "有効なデータがありません"};
         if (Classic) {
             std::int32_t highest = 0;
             for (const auto& e : entries) highest = std::max(highest, e.Number);
             if (highest > HighestPictureNumber(FMode))
-                return "画像番号 " + IntToStr(highest) + " は有効な範囲を超えています";
+                return {false, "画像番号 " + IntToStr(highest) + " は有効な範囲を超えています"};
         }
         FPattern = std::make_unique<TVantorPattern>();
         TKeptPictures kept(entries);
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const TBitmapListEntry& entry = entries[i];
-            if (Cancelled(i, entry)) return "中止";
-            std::string error;
+            if (Cancelled(i, entry)) return CancelRun;
+            TStep step;
             if (!kept.Take(entries, i, FPicture)) {
-                error = Load(entry);
-                if (error.empty()) kept.Keep(entries, i, FPicture);
+                step.Error = Load(entry);
+                if (!step.Stops()) kept.Keep(entries, i, FPicture);
             }
-            if (error.empty()) error = CutPicture(i, entry);
-            if (!error.empty()) return error;
+            if (!step.Stops()) step = CutPicture(i, entry);
+            if (step.Stops()) return step;
         }
-        return {};
+        return GoOn;
     }
 
     std::string Load(const TBitmapListEntry& entry) {
@@ -208,7 +218,7 @@ private:
         return cancel;
     }
 
-    std::string CutPicture(std::size_t position, const TBitmapListEntry& entry) {
+    TStep CutPicture(std::size_t position, const TBitmapListEntry& entry) {
         if (!FMemory) MakeMemory();
         auto frame = std::make_unique<TVantorPatternFrame>();
         frame->Number = static_cast<std::uint32_t>(entry.Number);
@@ -225,11 +235,11 @@ private:
         std::int64_t cut = 0;
         for (int r = grid.FirstRow; r <= 14; ++r) {
             for (int c = grid.Left; c <= grid.Right; ++c) {
-                if (++cut % CellsBetweenAsks == 0 && Cancelled(position, entry)) return "中止";
+                if (++cut % CellsBetweenAsks == 0 && Cancelled(position, entry)) return CancelRun;
                 CutCell(rows, 16 * c - 160 + grid.Half, rows.Height - 240 + 16 * r, FBlank.data(), FCell.data());
                 typename TList::TCellNumber v;
                 if (!FMemory->Add(FCell.data(), v) || !SheetFits(FMemory->Count()))
-                    return PictureMessage(entry, "", " を処理中にサイズオーバーになりました");
+                    return {false, PictureMessage(entry, "", " を処理中にサイズオーバーになりました")};
                 if (v == TList::BlankNumber)
                     runs.Blank();
                 else
@@ -237,11 +247,11 @@ private:
             }
             runs.Close();
         }
-        if (frame->IsEmpty()) return {};
+        if (frame->IsEmpty()) return GoOn;
         frame->Rects.Sort();
         SetBounds(*frame);
         FPattern->AddFrame(std::move(frame));
-        return {};
+        return GoOn;
     }
 
     // Whether a sheet of that many cells keeps the picture-size rule.

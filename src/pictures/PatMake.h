@@ -33,7 +33,7 @@ namespace quillon {
 
 // Called before each picture is loaded (position from 0), and again with the same arguments after
 // every CellsBetweenAsks cells cut from a large picture, so that cancel acts within a picture;
-// setting cancel stops the run with "中止".
+// setting cancel stops the run as cancelled.
 using TCollectProgress =
     std::function<void(int position, std::int32_t number, const std::filesystem::path& path, bool& cancel)>;
 
@@ -41,12 +41,14 @@ using TCollectProgress =
 // 8192 pixels 262,144.
 constexpr std::int64_t CellsBetweenAsks = 4096;
 
-// What a collector gives: on success Error is empty and Sheet and Pattern are set; on any failure
-// Error holds the message and both are nothing.
+// What a collector gives: on success Sheet and Pattern are set; when the progress callback cancelled
+// the run, Cancelled; on any failure Error holds the message. Sheet and Pattern are nothing unless
+// the run succeeded.
 struct TCollectResult {
     std::unique_ptr<TDIB> Sheet;
     std::unique_ptr<TVantorPattern> Pattern;
-    std::string Error;
+    bool Cancelled = false;
+    std::string Error; // empty unless the run failed
 };
 
 // 8- and 24-bit pictures into a 24-bit sheet 640 pixels wide; createMode 0 or 1.

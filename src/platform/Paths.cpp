@@ -1,6 +1,7 @@
 #include "Paths.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace quillon {
 namespace fs = std::filesystem;
@@ -24,31 +25,79 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 } // namespace
 
 namespace {
-// The entry called name in folder that Wanted accepts: the exact name when it exists, else among
-// the names that differ only in the case of ASCII letters the least in byte order ("BIG.BMP" before
-// "Big.bmp" before "big.bmp"), so that the choice never depends on the order of the folder.
+// The entries of folder other than name itself whose names differ from it only in the case of
+// ASCII letters and that Wanted accepts, least first in byte order ("BIG.BMP" before "Big.bmp"
+// before "big.bmp"), so that no choice depends on the order of the folder.
 template <typename TWanted>
-std::optional<fs::path> FindEntryNoCase(const fs::path& folder, std::string_view name, TWanted Wanted) {
+std::vector<fs::path> OtherSpellings(const fs::path& folder, std::string_view name, TWanted Wanted) {
+    std::vector<fs::path> found;
     std::error_code ec;
-    fs::path exact = folder / fs::path(name);
-    if (Wanted(fs::status(exact, ec))) return exact;
-    std::optional<fs::path> best;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& path = it->path();
         std::error_code statError;
-        if (EqualNoCase(path.filename().native(), name) && Wanted(it->status(statError)) &&
-            (!best || path.filename().native() < best->filename().native()))
-            best = path;
+        if (path.filename().native() != name && EqualNoCase(path.filename().native(), name) &&
+            Wanted(it->status(statError)))
+            found.push_back(path);
     }
-    return best;
+    std::sort(found.begin(), found.end(),
+              [](const fs::path& a, const fs::path& b) { return a.filename().native() < b.filename().native(); });
+    return found;
+}
+
+// Whether folder holds name itself as an entry that Wanted accepts.
+template <typename TWanted> bool HasExactly(const fs::path& folder, std::string_view name, TWanted Wanted) {
+    std::error_code ec;
+    return Wanted(fs::status(folder / fs::path(name), ec));
 }
 
 bool IsFile(const fs::file_status& status) { return fs::is_regular_file(status); }
 bool IsFolder(const fs::file_status& status) { return fs::is_directory(status); }
+
+// The search of a relative path's folders, depth first: at each level the exact spelling, then the
+// others as OtherSpellings orders them, each followed down until the file is found below it. So the
+// first path found is the one with the earliest spelling at the first level where there is a
+// choice, and the exact path wins whenever it exists. A tree may hold many spellings at every level
+// (or links that lead back up), so the search gives up after entering FoldersLeft folders: its work
+// is at most that many folder listings whatever the tree.
+class TPathSearch {
+public:
+    // The most folders one lookup enters: far more than the few spellings a copied tree has.
+    static constexpr int kMostFolders = 64;
+
+    TPathSearch(const fs::path& relative) : FFile(relative.filename()) {
+        for (const fs::path& part : relative.parent_path())
+            if (!part.empty()) FFolders.push_back(part);
+    }
+
+    // The file below folder, its folders from level on.
+    std::optional<fs::path> Below(const fs::path& folder, std::size_t level) {
+        if (level == FFolders.size()) return FindFileNoCase(folder, FFile.native());
+        const std::string& name = FFolders[level].native();
+        if (HasExactly(folder, name, IsFolder))
+            if (std::optional<fs::path> found = Enter(folder / name, level + 1)) return found;
+        for (const fs::path& other : OtherSpellings(folder, name, IsFolder))
+            if (std::optional<fs::path> found = Enter(other, level + 1)) return found;
+        return std::nullopt;
+    }
+
+private:
+    std::optional<fs::path> Enter(const fs::path& folder, std::size_t level) {
+        if (FFoldersLeft == 0) return std::nullopt;
+        --FFoldersLeft;
+        return Below(folder, level);
+    }
+
+    std::vector<fs::path> FFolders; // the relative path's folders, outermost first
+    fs::path FFile;
+    int FFoldersLeft = kMostFolders; // folders this lookup may still enter
+};
 } // namespace
 
 std::optional<fs::path> FindFileNoCase(const fs::path& folder, std::string_view name) {
-    return FindEntryNoCase(folder, name, IsFile);
+    if (HasExactly(folder, name, IsFile)) return folder / fs::path(name);
+    std::vector<fs::path> others = OtherSpellings(folder, name, IsFile);
+    if (others.empty()) return std::nullopt;
+    return others.front();
 }
 
 fs::path ExistingNameNoCase(const fs::path& path) {
@@ -56,13 +105,7 @@ fs::path ExistingNameNoCase(const fs::path& path) {
 }
 
 std::optional<fs::path> FindPathNoCase(const fs::path& folder, const fs::path& relative) {
-    std::optional<fs::path> found = folder;
-    const fs::path file = relative.filename();
-    for (const fs::path& part : relative.parent_path()) {
-        if (part.empty()) continue;
-        if (!(found = FindEntryNoCase(*found, part.native(), IsFolder))) return std::nullopt;
-    }
-    return FindFileNoCase(*found, file.native());
+    return TPathSearch(relative).Below(folder, 0);
 }
 
 namespace {

@@ -24,8 +24,12 @@ std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path&
 // Writing to it keeps one file where a folder that ignores case would see one.
 std::filesystem::path ExistingNameNoCase(const std::filesystem::path& path);
 
-// The file at relative below folder, each of its folders and its name found as FindFileNoCase
-// finds a name ("pics/big.bmp" finds "PICS/BIG.BMP"). Nothing when any part is missing.
+// The file at relative below folder, each of its folders and its name found where ASCII letters
+// may differ in case ("pics/big.bmp" finds "PICS/BIG.BMP"). A folder spelled in several ways is
+// searched in each until the file is found below one: the exact spelling first, then the others
+// least first in byte order; so "PICS/P12.BMP" finds "pics/p12.bmp" beside an empty "PICS", and
+// the exact path wins whenever it exists. Nothing when no spelling leads to the file, or when the
+// search has entered its most folders (a bound on its work in any tree) without finding it.
 std::optional<std::filesystem::path> FindPathNoCase(const std::filesystem::path& folder,
                                                     const std::filesystem::path& relative);
 

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -229,6 +230,73 @@ TEST_F(CharMaker, TooManyColoursWritesThe24BitSheetWithANotice) {
         TDIB sheet;
         sheet.LoadFromFile(Dir / "CHARA.BMP");
         EXPECT_EQ(sheet.BitCount(), 24);
+    }
+}
+
+// The notice that the sheet was saved at 24 bits is told only once both new files are in place: a
+// failed write or rename tells its error alone, and the user never reads "saved" for a file that
+// was not.
+TEST_F(CharMaker, TheTooManyColoursNoticeFollowsBothCommits) {
+    struct TCheckedBoxes : TScriptedMessages {
+        std::function<void()> Check;
+        TMsgResult Show(const std::string& text, const std::string& title, TMsgIcon icon,
+                        TMsgButtons buttons) override {
+            Check();
+            return TScriptedMessages::Show(text, title, icon, buttons);
+        }
+    } boxes;
+    const TMessageServiceScope scope(boxes);
+    const std::string notice =
+        "256色より多くの色が使われていたので減色できませんでした\r\n減色前の'CHARA.BMP' を保存しました";
+    struct Case {
+        const char* Name;
+        std::function<void()> Fail; // armed inside the run
+        std::string Error;          // the only box of a failed run
+    };
+    std::optional<TFileSizeLimit> limit;
+    const Case cases[] = {
+        {"written", [] {}, ""},
+        {"pattern not written", [&] { limit.emplace(100000); },
+         "\"PATTERN.PAT\" の書き込み中にエラーが発生しました\r\nファイルの大きさが許された上限を超えます"},
+        {"pattern not renamed",
+         [&] {
+             Maker.OnBitmapCommitted = [this] {
+                 fs::rename(Dir / "PATTERN.PAT", Dir / "saved");
+                 fs::create_directories(Dir / "PATTERN.PAT" / "in the way");
+             };
+         },
+         "\"PATTERN.PAT\"を開けません\r\n"},
+    };
+    AddPictures(2, 24, 400);
+    Maker.CreateMode = 1; // the pattern file (153,600 bytes) is the larger of the two
+    Maker.UseDecColorDepth = true;
+    Maker.DecColorDepthMethod = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(Dir / "PATTERN.PAT");
+        fs::remove(Dir / "saved");
+        { std::ofstream(Dir / "CHARA.BMP") << "old bitmap"; }
+        { std::ofstream(Dir / "PATTERN.PAT") << "old pattern"; }
+        boxes.Shown.clear();
+        bool bothInPlace = false;
+        boxes.Check = [&] {
+            bothInPlace = Contents(Dir / "CHARA.BMP") != "old bitmap" && fs::is_regular_file(Dir / "PATTERN.PAT") &&
+                          Contents(Dir / "PATTERN.PAT") != "old pattern";
+        };
+        Maker.OnBitmapCommitted = nullptr;
+        c.Fail();
+        const TMakeResult result = Maker.Run();
+        limit.reset();
+        ASSERT_EQ(boxes.Shown.size(), 1u);
+        if (c.Error.empty()) {
+            EXPECT_EQ(result, mrMade);
+            EXPECT_EQ(boxes.Shown[0].Text, notice);
+            EXPECT_TRUE(bothInPlace);
+        } else {
+            EXPECT_EQ(result, mrFailed);
+            EXPECT_TRUE(boxes.Shown[0].Text.starts_with(c.Error)) << boxes.Shown[0].Text;
+            EXPECT_EQ(Contents(Dir / "CHARA.BMP"), "old bitmap");
+        }
     }
 }
 

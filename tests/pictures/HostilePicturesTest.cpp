@@ -142,14 +142,14 @@ TEST_F(HostilePictureFiles, TooLargeNamesTheSizeAndTheLimit) {
         dib.LoadFromFile(path);
         FAIL();
     } catch (const EPictureTooLarge& e) {
-        EXPECT_EQ(e.Message(), "画像が大きすぎます (1431655766 x 1 ピクセル、8 ビット、上限 192 MB)");
+        EXPECT_EQ(e.Message(), "画像が大きすぎます (1431655766 x 1 ピクセル、8 ビット、上限 256 MB)");
     }
     TBitmapListEntry entry;
     entry.Number = 7;
     entry.Path = path;
     EXPECT_EQ(CollectVantorPatternCells({entry}, nullptr).Error,
               "\"No 7 のファイル\r\n\"" + path.string() + "\"は大きすぎて読み込めません\r\n" +
-                  "画像が大きすぎます (1431655766 x 1 ピクセル、8 ビット、上限 192 MB)");
+                  "画像が大きすぎます (1431655766 x 1 ピクセル、8 ビット、上限 256 MB)");
 }
 
 // A FIFO in a picture's or a pattern's place would block a reader that opened it by name until
@@ -179,7 +179,7 @@ TEST_F(HostilePictureFiles, SpecialFilesAreRefusedAtOnce) {
 }
 
 // The rule counts bytes: a paletted picture's own rows and those of its 24-bit form, a direct-colour
-// picture's own rows; 8192 x 8192 at 24 bits is the most.
+// picture's own rows; 8192 x 8192 at 8 bits (with its 24-bit form) or at 32 bits is the most.
 TEST(PictureSizeRule, SizesAndConversions) {
     struct Case {
         std::int64_t Width, Height;
@@ -189,16 +189,23 @@ TEST(PictureSizeRule, SizesAndConversions) {
     const Case cases[] = {
         {1, 1, 8, true},
         {8192, 8192, 24, true},
-        {8192, 8193, 24, false},
-        {8192, 8192, 8, false}, // 64 MiB and its 24-bit form of 192 MiB
-        {6144, 8192, 8, true},  // 48 + 144 MiB
-        {6144, 8193, 8, false},
-        {1, 25165824, 8, true}, // rows of one pixel take 4 bytes, and 4 more at 24 bits
-        {1, 25165825, 8, false},
+        {8192, 8192, 8, true}, // 64 MiB and its 24-bit form of 192 MiB
+        {8192, 8192, 32, true},
+        {8192, 8192, 1, true},
+        {8192, 8192, 4, true},
+        {8192, 8192, 16, true},
+        {7100, 7100, 8, true},
+        {7100, 7100, 32, true},
+        {8193, 8192, 8, false},
+        {8192, 8193, 8, false},
+        {8193, 8192, 32, false},
+        {8192, 8193, 32, false},
+        {9458, 9458, 24, true}, // a 24-bit picture larger than 8192 x 8192 that costs less
+        {9459, 9459, 24, false},
+        {1, 33554432, 8, true}, // rows of one pixel take 4 bytes, and 4 more at 24 bits
+        {1, 33554433, 8, false},
         {1, 67108864, 8, false}, // the pixel count alone once let this through at 512 MB
         {16121864, 3, 4, true},  // 23 MiB and 138 MiB at 24 bits
-        {8192, 6144, 32, true},
-        {8192, 6145, 32, false},
         {MaxPictureBytes, 1, 24, false},
         {0, 5, 8, false},
         {5, -1, 8, false},
@@ -224,6 +231,62 @@ TEST(PictureSizeRule, SizesAndConversions) {
         }
         EXPECT_LE(LargestAllocation.load(), std::size_t{1} << 20);
     }
+}
+
+// The reader decides by the header's claim before it allocates: a file that promises the rows of
+// an honest picture is taken up to its pixels (and then found short of them), one that promises
+// more is refused as too large. Either costs a few bytes.
+TEST_F(HostilePictureFiles, TheReaderTakesEveryHonestSizeAndNoCostlierOne) {
+    struct Case {
+        std::int32_t Width, Height;
+        int Bits;
+        bool Taken;
+    };
+    const Case cases[] = {
+        {8192, 8192, 1, true},   {8192, 8192, 4, true},   {8192, 8192, 8, true},   {8192, 8192, 16, true},
+        {8192, 8192, 24, true},  {8192, 8192, 32, true},  {7100, 7100, 8, true},   {7100, 7100, 32, true},
+        {8193, 8192, 8, false},  {8192, 8193, 8, false},  {8193, 8192, 32, false}, {8192, 8193, 32, false},
+        {8192, -8193, 8, false}, {9459, 9459, 24, false}, {9000, 9000, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Width) + " x " + std::to_string(c.Height) + " x " + std::to_string(c.Bits));
+        TBmpFixture header;
+        header.Width = c.Width;
+        header.Height = c.Height;
+        header.BitCount = static_cast<std::uint16_t>(c.Bits);
+        if (c.Bits <= 8) header.Table.resize(std::size_t{1} << c.Bits);
+        const std::filesystem::path path = Write({"claim.bmp", BuildBmp(header)});
+        LargestAllocation = 0;
+        TDIB dib;
+        if (c.Taken)
+            EXPECT_THROW(dib.LoadFromFile(path), EReadError);
+        else
+            EXPECT_THROW(dib.LoadFromFile(path), EPictureTooLarge);
+        EXPECT_LE(LargestAllocation.load(), std::size_t{1} << 20);
+    }
+}
+
+// An 8-bit 8192 x 8192 picture, the largest honest one, is read, converted to 24 bits and cut by
+// the collector the maker runs, holding no more than the rule's bytes at once.
+TEST_F(HostilePictureFiles, TheLargestHonestPictureIsCollected) {
+    TBmpFixture s;
+    s.Width = 8192;
+    s.Height = 8192;
+    s.Compression = 1; // RLE8: the file stays small
+    s.Table = {{0, 0, 0}, {0, 0, 255}};
+    s.ClrUsed = 2;
+    for (int i = 0; i < 33; ++i) s.Pixels.insert(s.Pixels.end(), {255, 1}); // the bottom row in colour 1
+    s.Pixels.insert(s.Pixels.end(), {0, 1});
+    TBitmapListEntry entry;
+    entry.Number = 1;
+    entry.Path = Write({"largest.bmp", BuildBmp(s)});
+    MostHeldBytes = HeldBytes.load();
+    const TCollectResult result = CollectPatternCells({entry}, nullptr, 1);
+    EXPECT_EQ(result.Error, "");
+    ASSERT_TRUE(result.Pattern);
+    ASSERT_EQ(result.Pattern->Count(), 1);
+    EXPECT_EQ(result.Pattern->Frames(0).Width, 8192);
+    EXPECT_LE(MostHeldBytes.load(), HeldBound);
 }
 
 // Every picture writer raises the write error of a full disk instead of returning as if written,

@@ -239,7 +239,8 @@ TEST_F(PatMake, ProgressBeforeEachPictureAndCancel) {
                                       if (number == 9) cancel = true;
                                       EXPECT_EQ(path.parent_path(), Dir.Path());
                                   });
-    EXPECT_EQ(r.Error, "中止"); // before the missing picture is even opened
+    EXPECT_TRUE(r.Cancelled); // before the missing picture is even opened
+    EXPECT_EQ(r.Error, "");
     EXPECT_FALSE(r.Pattern);
     EXPECT_EQ(seen, (std::vector<std::pair<int, std::int32_t>>{{0, 4}, {1, 8}, {2, 9}}));
 }
@@ -260,10 +261,12 @@ TEST_F(PatMake, CancelActsWithinALargePicture) {
         // 2048 x 1024 pixels are 128 x 64 = 8192 cells: asked before the picture and after 4096 and 8192 cells.
         const std::vector<std::pair<int, std::int32_t>> asked = {{0, 1}, {1, 2}, {1, 2}, {1, 2}};
         if (cancelWithin) {
-            EXPECT_EQ(r.Error, "中止");
+            EXPECT_TRUE(r.Cancelled);
+            EXPECT_EQ(r.Error, "");
             EXPECT_FALSE(r.Pattern);
             EXPECT_EQ(seen, (std::vector<std::pair<int, std::int32_t>>(asked.begin(), asked.begin() + 3)));
         } else {
+            EXPECT_FALSE(r.Cancelled);
             EXPECT_EQ(r.Error, "");
             EXPECT_EQ(seen, asked);
         }

@@ -77,6 +77,50 @@ TEST(Paths, EveryFolderOfAPathIsFoundWithoutRegardToCase) {
     EXPECT_EQ(FindPathNoCase(dir.path, "pics/top.bmp/x.bmp"), std::nullopt); // a file is no folder
 }
 
+// Trees copied between file systems may hold one folder in several spellings, only one of which
+// holds the file: every spelling is searched before the lookup gives up, the exact one first.
+TEST(Paths, EverySpellingOfAFolderIsSearched) {
+    struct Case {
+        std::vector<std::string> Folders, Files;
+        std::string Asked;
+        std::optional<std::string> Found;
+    };
+    const Case cases[] = {
+        {{"PICS", "pics"}, {"pics/p12.bmp"}, "PICS/P12.BMP", "pics/p12.bmp"},
+        {{"pics", "PICS"}, {"PICS/P13.bmp"}, "pics/p13.bmp", "PICS/P13.bmp"},
+        {{"PICS", "pics", "Pics"}, {"Pics/p14.BMP"}, "PICS/p14.bmp", "Pics/p14.BMP"},
+        // The exact path wins; among other spellings the least that leads to the file.
+        {{"PICS", "pics"}, {"PICS/a.bmp", "pics/a.bmp"}, "pics/a.bmp", "pics/a.bmp"},
+        {{"PICS", "pics"}, {"PICS/a.bmp", "pics/a.bmp"}, "Pics/A.BMP", "PICS/a.bmp"},
+        // Each level is searched again below every spelling of the one above.
+        {{"A", "A/B", "a", "a/b", "a/B"}, {"a/B/C.BMP"}, "A/b/c.bmp", "a/B/C.BMP"},
+        {{"A", "a", "a/b"}, {"A/b"}, "a/b/c.bmp", std::nullopt}, // a file is no folder
+        {{"PICS", "pics"}, {"pics/a.bmp"}, "PICS/none.bmp", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Asked);
+        TempFolder dir;
+        for (const std::string& folder : c.Folders) fs::create_directories(dir.path / folder);
+        for (const std::string& file : c.Files) Touch(dir.path / file);
+        const std::optional<fs::path> found = FindPathNoCase(dir.path, c.Asked);
+        EXPECT_EQ(found, c.Found ? std::optional(dir.path / *c.Found) : std::nullopt);
+    }
+}
+
+// Links that lead back up make every level hold two spellings of one folder: a path of 30 levels
+// has 2^30 spellings, and the lookup still ends, with nothing, after its most folders.
+TEST(Paths, TheSearchOfSpellingsIsBounded) {
+    TempFolder dir;
+    fs::create_directory_symlink(".", dir.path / "a");
+    fs::create_directory_symlink(".", dir.path / "A");
+    Touch(dir.path / "x.bmp");
+    fs::path deep;
+    for (int level = 0; level < 30; ++level) deep /= "a";
+    EXPECT_EQ(FindPathNoCase(dir.path, deep / "missing.bmp"), std::nullopt);
+    EXPECT_EQ(FindPathNoCase(dir.path, deep / "X.BMP"), dir.path / deep / "x.bmp");
+    EXPECT_EQ(FindPathNoCase(dir.path, "a/A/a/x.bmp"), dir.path / "a/A/a/x.bmp");
+}
+
 TEST(Paths, FileUrlsKeepEveryByteOfAName) {
     for (std::string name : {"/tmp/a.lst", "/tmp/\x93\xFA.lst", "/tmp/日 1,%\"2\".lst", "/t/\x83\x7C\x83\x5C"}) {
         const std::string url = FileUrl(name);

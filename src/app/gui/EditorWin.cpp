@@ -394,7 +394,7 @@ void TfrmEditWindow::ActionPasteExecute() {
     if (!Editor().ReadOnly() && HasClipboardText()) Editor().PasteFromClipboard();
 }
 void TfrmEditWindow::ActionBoxPasteExecute() {
-    if (!Editor().ReadOnly() && HasClipboardText()) Editor().SetSelTextBox(Editor().Host()->ClipboardText());
+    if (!Editor().ReadOnly() && HasClipboardText()) Editor().PasteBoxFromClipboard();
 }
 void TfrmEditWindow::ActionBoxSelExecute() { Editor().SetSelectionMode(Editor().SelectionMode() == 1 ? 0 : 1); }
 void TfrmEditWindow::ActionDeleteExecute() {
@@ -471,10 +471,15 @@ void TfrmEditWindow::SetEditorEnabled(bool enabled) { FEditorWidget->setEnabled(
 
 void TfrmEditWindow::CharactersReplaced(int Count, bool Typed) {
     const std::string text = "CP932 にない " + std::to_string(Count) + " 文字を \"?\" に置き換えました。";
-    if (Typed)
+    if (Typed) {
         SetPanelText(3, QStr(text));
-    else
+        FTellsTyped = true;
+    } else
         Messages().Show(text, "文字の置き換え", TMsgIcon::Warning, TMsgButtons::OK);
+}
+
+void TfrmEditWindow::EndTypedReport() {
+    if (FTellsTyped) SetPanelText(3, QString());
 }
 
 } // namespace quillon

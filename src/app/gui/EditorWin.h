@@ -270,8 +270,10 @@ private:
     void ActionConvert(int Conversion);
     void EditorChange();
     // Characters from outside that CP932 lacks became "?": typed ones are told in the status bar,
-    // where they do not interrupt typing; pasted or dropped ones in a message box.
+    // where they do not interrupt typing, as a hint that the next hint or command ends; pasted or
+    // dropped ones in a message box, once they are in the text.
     void CharactersReplaced(int Count, bool Typed);
+    void EndTypedReport(); // clears the hint panel when it still tells of typed characters
 
     TQuillonRootWin& FRoot;
     TEditorWidget* FEditorWidget;
@@ -280,6 +282,7 @@ private:
     std::unique_ptr<TKeyMacro> FKeyMacro;       // bound to the editor
     std::unique_ptr<TQtHintWindow> FHintScreen; // shows the editor's hint window
     std::array<QLabel*, 4> FPanels{};           // the panels of StatusBar1
+    bool FTellsTyped = false;                   // the hint panel tells of replaced typed characters
     std::vector<QAction*> FShortcutActions;     // enabled outside the menus (see above)
     std::string FFileName;
     bool FModified = false;

@@ -173,6 +173,7 @@ QAction* TfrmEditWindow::AddAction(const char* Name, const QString& Caption, con
     // While a hit box is being dragged, no command runs; the boxes of a command open over this window.
     connect(action, &QAction::triggered, this, [this, execute = std::move(Execute)] {
         const TCommandWindowScope scope(this);
+        EndTypedReport();
         if (!FFramePane->Dragging()) execute();
     });
     addAction(action); // shortcuts act wherever the focus is in the window
@@ -326,7 +327,10 @@ void TfrmEditWindow::BuildStatusBar() {
 QString TfrmEditWindow::PanelText(int Index) const { return FPanels.at(static_cast<size_t>(Index))->text(); }
 
 void TfrmEditWindow::SetPanelText(int Index, const QString& Text) {
-    FPanels.at(static_cast<size_t>(Index))->setText(Text);
+    QLabel* panel = FPanels.at(static_cast<size_t>(Index));
+    panel->setText(Text);
+    panel->setToolTip(Text); // read whole here when a narrow window cuts the panel short
+    if (Index == 3) FTellsTyped = false;
 }
 
 void TfrmEditWindow::UpdateInsertModePanel() { SetPanelText(0, Editor().OverWrite() ? "上書" : "挿入"); }

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace quillon {
 
@@ -533,10 +534,12 @@ bool TEditorWidget::ClipboardHasText() const { return quillon::ClipboardHasText(
 bool TEditorWidget::ClipboardHasBox() const { return quillon::ClipboardHasBox(*QApplication::clipboard()); }
 
 std::string TEditorWidget::ClipboardText() const {
-    int replaced = 0;
-    std::string text = quillon::ClipboardText(*QApplication::clipboard(), replaced);
+    return quillon::ClipboardText(*QApplication::clipboard(), FPastedReplaced);
+}
+
+void TEditorWidget::ClipboardTextPasted() {
+    const int replaced = std::exchange(FPastedReplaced, 0);
     ReportReplaced(replaced, tsPasted);
-    return text;
 }
 
 void TEditorWidget::SetClipboardText(const std::string& Text, bool Box) {
@@ -651,13 +654,13 @@ void TEditorWidget::CommitText(const QString& Text) {
     FCommitted = true;
     int replaced = 0;
     FComposition = OutsideTextToCp932(Text, replaced);
-    ReportReplaced(replaced, tsTyped);
     FEditor->Perform(WM_IME_COMPOSITION, 0, GCS_RESULTSTR);
     // The characters of the result follow as typed bytes; the editor's skip count swallows them
     // when it typed the result itself.
     const std::string bytes = std::move(FComposition);
     FComposition.clear();
     TypeBytes(bytes);
+    ReportReplaced(replaced, tsTyped);
 }
 
 void TEditorWidget::ResetInputMethod() { QGuiApplication::inputMethod()->reset(); }

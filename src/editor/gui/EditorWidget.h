@@ -131,6 +131,7 @@ public:
     bool ClipboardHasBox() const override;
     std::string ClipboardText() const override;
     void SetClipboardText(const std::string& Text, bool Box) override;
+    void ClipboardTextPasted() override;
     bool KeyDown(int VirtualKey) const override;
     void SetKeyState(int VirtualKey, int State) override;
     int TakeTrailByte() override;
@@ -227,6 +228,7 @@ private:
     Qt::KeyboardModifiers FModifiers; // as the last event told
     Qt::MouseButtons FButtons;
     bool FKeyRepeat = false;
+    mutable int FPastedReplaced = 0; // characters ClipboardText replaced, told once the text is pasted
 
     TDropTarget* FDropTarget = nullptr;         // the editor's, while registered
     std::unique_ptr<TMimeDataObject> FDropData; // a foreign drag's data, from enter to leave or drop

@@ -256,6 +256,8 @@ public:
     void CopyToClipboard();
     void CutToClipboard();
     void PasteFromClipboard();
+    // The clipboard's text pasted as a box, whatever its format says.
+    void PasteBoxFromClipboard();
     void DeleteSelection();
     void SelectAll();
     void SetCursorState(int State);

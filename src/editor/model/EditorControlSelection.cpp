@@ -334,6 +334,13 @@ void TEditor::PasteFromClipboard() {
         SetSelTextBox(text);
     else
         SetSelTextBuf(text);
+    FHost->ClipboardTextPasted();
+}
+
+void TEditor::PasteBoxFromClipboard() {
+    if (!FHost || !FHost->ClipboardHasText()) return;
+    SetSelTextBox(FHost->ClipboardText());
+    FHost->ClipboardTextPasted();
 }
 
 void TEditor::SetCursorState(int State) {

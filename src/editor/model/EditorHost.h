@@ -86,6 +86,9 @@ public:
     virtual bool ClipboardHasBox() const = 0;
     virtual std::string ClipboardText() const = 0;
     virtual void SetClipboardText(const std::string& Text, bool Box) = 0;
+    // The text ClipboardText gave last is pasted now: what the host learned while reading it (such
+    // as characters it had to replace) is told here, after the text is in place.
+    virtual void ClipboardTextPasted() {}
 
     // Keyboard: whether a virtual key (VK_SHIFT, VK_CONTROL, VK_LBUTTON, ...) is down now.
     virtual bool KeyDown(int VirtualKey) const = 0;

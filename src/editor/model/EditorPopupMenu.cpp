@@ -47,10 +47,7 @@ void TEditorPopupMenu::CreateItems() {
               command("Cut", "切り取り(&T)", "Ctrl+X", [e] { e->CutToClipboard(); }),
               command("Copy", "コピー(&C)", "Ctrl+C", [e] { e->CopyToClipboard(); }),
               command("Paste", "貼り付け(&P)", "Ctrl+V", [e] { e->PasteFromClipboard(); }),
-              command("BoxPaste", "Box貼り付け(&B)", "Ctrl+B",
-                      [e] {
-                          if (e->Host() && e->Host()->ClipboardHasText()) e->SetSelTextBox(e->Host()->ClipboardText());
-                      }),
+              command("BoxPaste", "Box貼り付け(&B)", "Ctrl+B", [e] { e->PasteBoxFromClipboard(); }),
               command("Delete", "削除(&D)", "", [e] { e->DeleteSelection(); }),
               Separator(),
               command("SelectAll", "すべて選択(&A)", "", [e] { e->SelectAll(); }),

@@ -48,10 +48,13 @@ using testlines::Motion;
 
 namespace {
 
-// Scripted answers, each box remembering the window it would open over.
+// Scripted answers, each box remembering the window it would open over; WhenShown, when set, runs
+// as each box shows.
 struct TPlacedMessages : TScriptedMessages {
     std::vector<QWidget*> Owners;
+    std::function<void()> WhenShown;
     TMsgResult Show(const std::string& text, const std::string& title, TMsgIcon icon, TMsgButtons buttons) override {
+        if (WhenShown) WhenShown();
         Owners.push_back(OwnerWindow());
         return TScriptedMessages::Show(text, title, icon, buttons);
     }
@@ -489,7 +492,8 @@ TEST_F(EditorWinTest, TheHintOfTheActionUnderTheMouseGoesToTheLastPanel) {
 }
 
 // Characters that CP932 lacks become "?", told once per insertion with their count: typed ones in
-// the status bar, without interrupting the typing; pasted and dropped ones in a message box.
+// the status bar, without interrupting the typing; pasted and dropped ones in a message box, which
+// shows once the text is in place.
 TEST_F(EditorWinTest, CharactersCp932LacksAreToldOncePerInsertion) {
     TfrmEditWindow& window = Open(lkText, {""});
     QInputMethodEvent commit;
@@ -497,8 +501,16 @@ TEST_F(EditorWinTest, CharactersCp932LacksAreToldOncePerInsertion) {
     QApplication::sendEvent(&window.EditorWidget(), &commit);
     EXPECT_EQ(window.PanelText(3), QString::fromUtf8("CP932 にない 2 文字を \"?\" に置き換えました。"));
     EXPECT_TRUE(messages.Shown.empty());
+    std::vector<std::string> textWhenShown;
+    messages.WhenShown = [&] { textWhenShown.push_back(window.Editor().Lines().Text()); };
     QApplication::clipboard()->setText(QString::fromUtf8("♡x"));
     window.ActionPaste->trigger();
+    ASSERT_EQ(textWhenShown.size(), 1u);
+    EXPECT_NE(textWhenShown[0].find("?x"), std::string::npos) << textWhenShown[0];
+    window.ActionBoxPaste->trigger();
+    ASSERT_EQ(textWhenShown.size(), 2u);
+    EXPECT_NE(textWhenShown[1].find("?x?x"), std::string::npos) << textWhenShown[1];
+    messages.WhenShown = nullptr;
     QMimeData data;
     data.setText(QString::fromUtf8("😀😀😀"));
     QWidget* target = window.EditorWidget().viewport();
@@ -508,12 +520,45 @@ TEST_F(EditorWinTest, CharactersCp932LacksAreToldOncePerInsertion) {
     QApplication::sendEvent(target, &move);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(target, &drop);
-    ASSERT_EQ(messages.Shown.size(), 2u);
+    ASSERT_EQ(messages.Shown.size(), 3u);
     EXPECT_EQ(messages.Shown[0].Text, "CP932 にない 1 文字を \"?\" に置き換えました。");
-    EXPECT_EQ(messages.Shown[1].Text, "CP932 にない 3 文字を \"?\" に置き換えました。");
-    EXPECT_EQ(messages.Shown[1].Icon, TMsgIcon::Warning);
+    EXPECT_EQ(messages.Shown[1].Text, "CP932 にない 1 文字を \"?\" に置き換えました。");
+    EXPECT_EQ(messages.Shown[2].Text, "CP932 にない 3 文字を \"?\" に置き換えました。");
+    EXPECT_EQ(messages.Shown[2].Icon, TMsgIcon::Warning);
     const std::string text = window.Editor().Lines().Text();
-    EXPECT_EQ(std::count(text.begin(), text.end(), '?'), 6);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '?'), 7);
+}
+
+// The report of typed characters is a hint: a narrow window cuts its panel short, so the panel
+// gives it whole as its tool tip; the next hint or command ends it, as it ends the other hints.
+TEST_F(EditorWinTest, TheReportOfTypedCharactersIsReadWholeAndEndsWithTheNextHint) {
+    TfrmEditWindow& window = Open(lkText, {"abc"});
+    window.resize(220, 300);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QString report = QString::fromUtf8("CP932 にない 1 文字を \"?\" に置き換えました。");
+    QLabel* panel = window.StatusBar1->findChildren<QLabel*>().at(3);
+    const auto type = [&] {
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8("♡"));
+        QApplication::sendEvent(&window.EditorWidget(), &commit);
+    };
+    type();
+    EXPECT_EQ(window.PanelText(3), report);
+    EXPECT_LT(panel->width(), panel->fontMetrics().horizontalAdvance(report)); // cut short
+    EXPECT_EQ(panel->toolTip(), report);
+    QTest::keyClicks(&window.EditorWidget(), "x"); // typing on keeps it
+    EXPECT_EQ(window.PanelText(3), report);
+    window.ActionSelAll->trigger();
+    EXPECT_EQ(window.PanelText(3), "");
+    EXPECT_EQ(panel->toolTip(), "");
+    type();
+    QStatusTipEvent tip(window.ActionOpen->statusTip());
+    QApplication::sendEvent(window.ToolBar2, &tip);
+    EXPECT_EQ(window.PanelText(3), "ファイルを開きます");
+    // A command leaves the other hints to the mouse that shows them.
+    window.ActionSelAll->trigger();
+    EXPECT_EQ(window.PanelText(3), "ファイルを開きます");
 }
 
 TEST_F(EditorWinTest, BookmarksAreSetRemovedAndJumpedToFromBothMenusAndKeys) {
