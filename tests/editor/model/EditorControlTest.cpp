@@ -452,6 +452,20 @@ TEST_F(EditorControl, WordMovementOverTabsStopsAsOverTheirBlanks) {
     EXPECT_EQ(TStops(seen.begin(), seen.begin() + 4), right);
 }
 
+// A long row loaded as the last line keeps room to grow, as every row does: the first key typed in
+// it leaves its text where it is, like the keys after it (a move to fresh memory costs the row).
+TEST_F(EditorControl, TheFirstKeyInALongLastLineLeavesItsTextInPlace) {
+    const std::string line(300000, 'a');
+    for (const std::string& text : {line, line + "\r\n", line + "\r\nend"}) {
+        SetText(text);
+        E.SetRowCol(0, 1000);
+        const char* before = E.RowView(0).data();
+        Char('x');
+        EXPECT_EQ(E.RowView(0).data(), before) << text.size();
+        EXPECT_EQ(E.RowView(0).substr(999, 3), "axa");
+    }
+}
+
 TEST_F(EditorControl, HorizontalMovesOverDoubleBytesAndTabs) {
     SetText("\x82\xa0x\r\nab\tc");
     Key(VK_RIGHT);
