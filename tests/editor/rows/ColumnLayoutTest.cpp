@@ -47,7 +47,8 @@ TEST(ColumnLayoutTest, ColumnsOfTabsAndDoubleBytesFollowThePlainRule) {
             ASSERT_EQ(cols.size(), row.size() + 1);
             // Each character starts at the width of the bytes before it; a trail byte one column on.
             for (std::size_t i = 0; i <= row.size(); ++i) {
-                EXPECT_EQ(cols[i], static_cast<int>(TabsAsBlanks(row.substr(0, i), static_cast<std::size_t>(tab)).size()))
+                EXPECT_EQ(cols[i],
+                          static_cast<int>(TabsAsBlanks(row.substr(0, i), static_cast<std::size_t>(tab)).size()))
                     << i;
                 if (i + 1 < row.size() && IsLeadByte(row[i])) {
                     ++i;
