@@ -51,6 +51,12 @@
 //            loaded with wrap off: after the idle time, 10 keystrokes at column 40 of the long line
 //            (as keys, the first apart), and at the caret's column limit (1000) with the paint of
 //            what changed and with the whole viewport painted again
+//   tabs     one unwrapped row of 20 and 80 KB of "a" and tab pairs, beside the same row with blanks
+//            for its tabs: the viewport painted, and Ctrl+Right from the row's start (as keys); each
+//            grows with the row, not with its square, and a tab row costs a small factor of the other
+//   end      one unwrapped line of "abc 123 def " repeated to 10 MB, the text's last: Ctrl+Home, End
+//            (Quillon's caret stops at its column limit), then 5 keystrokes (QScintilla 2): the first
+//            beside the later ones (the first may cost at most twice their median)
 // The editors loaded once for the keystroke cases get their idle time before the first keystroke.
 #include "Cp932.h"
 #include "EditorEx.h"
@@ -62,6 +68,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <Qsci/qsciscintilla.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -173,6 +180,13 @@ public:
     // Whether the whole text is wrapped (nothing of the wrap is left for idle time).
     virtual bool WrappedWhole() = 0;
     virtual void Paint() = 0;
+    // A key pressed and released as the keyboard sends it.
+    void Press(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, Key, Modifiers);
+        QCoreApplication::sendEvent(&Widget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Key, Modifiers);
+        QCoreApplication::sendEvent(&Widget(), &release);
+    }
     // Replaces every occurrence of Find (a regular expression when Regex) from the top by Replacement
     // (Backward: from the end towards the top), matching case; answers the count.
     virtual int ReplaceAll(const std::string& Find, const std::string& Replacement, bool Regex, bool Backward) = 0;
@@ -917,6 +931,65 @@ void BM_LongUnwrappedLine(benchmark::State& state) {
     Keep(std::string(name) + ", the first with paint ms", editor, times.Whole.front());
 }
 
+// Arg 1: the row's size in KB; arg 2: 1 "a" and tab pairs, 0 "a" and blank pairs.
+void BM_TabRow(benchmark::State& state) {
+    const int editor = static_cast<int>(state.range(0));
+    const std::size_t bytes = static_cast<std::size_t>(state.range(1)) * 1024;
+    const bool tabs = state.range(2) != 0;
+    std::string row;
+    while (row.size() < bytes) row += tabs ? "a\t" : "a ";
+    const std::string text = row + "\r\nend\r\n";
+    double paint = 0, word = 0;
+    for (auto _ : state) {
+        auto subject = Make(editor, 0);
+        subject->Load(text, false);
+        subject->Settle(editor == 0 ? 2000 : 300);
+        subject->JumpToColumn(0);
+        subject->Paint();
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 10; ++i) subject->Paint();
+        paint = Ms(t) / 10;
+        t.restart();
+        for (int i = 0; i < 20; ++i) {
+            subject->Press(Qt::Key_Right, Qt::ControlModifier);
+            subject->Flush();
+        }
+        word = Ms(t) / 20;
+        state.SetIterationTime((paint + word) / 1000);
+    }
+    char name[96];
+    std::snprintf(name, sizeof name, "a row of %d KB of a-and-%s pairs", static_cast<int>(state.range(1)),
+                  tabs ? "tab" : "blank");
+    Keep(std::string(name) + ": paint the viewport ms", editor, paint);
+    Keep(std::string(name) + ": Ctrl+Right with paint ms", editor, word);
+}
+
+void BM_EndThenKeys(benchmark::State& state) {
+    const int editor = static_cast<int>(state.range(0));
+    // The line ends the text: the last row, which a load leaves in a block of its own making.
+    std::string text;
+    while (text.size() < kTextBytes) text += "abc 123 def ";
+    const int keys = editor == 0 ? 5 : 2; // QScintilla lays the whole line out again for each key, seconds apiece
+    TKeyTimes times;
+    for (auto _ : state) {
+        auto subject = Make(editor, 0);
+        subject->Load(text, false);
+        subject->Settle(editor == 0 ? 5000 : 300);
+        subject->Press(Qt::Key_Home, Qt::ControlModifier);
+        subject->Press(Qt::Key_End);
+        subject->Flush();
+        TypeKeys(*subject, keys, times, state);
+    }
+    const std::vector<double> laterModel(times.Model.begin() + 1, times.Model.end());
+    const std::vector<double> laterWhole(times.Whole.begin() + 1, times.Whole.end());
+    const std::string name = "End in a 10 MB unwrapped last line, then keys";
+    Keep(name + ": the first, model ms", editor, times.Model.front());
+    Keep(name + ": the later, model median ms", editor, SpreadOf(laterModel).Median);
+    Keep(name + ": the first, with paint ms", editor, times.Whole.front());
+    Keep(name + ": the later, with paint median ms", editor, SpreadOf(laterWhole).Median);
+}
+
 void EditorsAndTexts(benchmark::internal::Benchmark* b) {
     for (int which : {0, 1})
         for (int editor : {0, 1}) b->Args({editor, which});
@@ -1005,6 +1078,12 @@ BENCHMARK(BM_IdleAfterKey)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FarUncolouredKey)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongUnwrappedLine)->Apply(UnwrappedArgs)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabRow)
+    ->ArgsProduct({{0, 1}, {20, 80}, {1, 0}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndThenKeys)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void PrintSummary() {
     std::printf("\n%-64s %12s %12s %8s\n", "case", "Quillon", "QScintilla", "ratio");

@@ -9,8 +9,8 @@
 //
 // Positions:
 //   column        a display cell: a single-byte character takes 1, a double-byte character 2, a tab
-//                 up to the next tab stop; 0 <= Col <= 1000, 1001 only after a double-byte
-//                 character that starts at column 999;
+//                 up to the next tab stop; 0 <= Col <= kColumnLimit, one further only after a
+//                 double-byte character that starts at the limit (ColumnLayout.h has these rules);
 //   string index  0-based byte position in a row's text;
 //   text offset   byte position from the start of the text, every row with attribute 0 adding 2
 //                 for its CR LF (SelStart, SelLength and the EM_ messages count in it).

@@ -47,30 +47,28 @@ bool TEditor::ReplaceInRow(int ARow, int Index, int Length, std::string_view S, 
 }
 
 // T with the columns From..To-1 replaced by S; a double-byte character cut by To leaves a blank.
+// One pass over the characters up to To.
 std::string TEditor::Overwrite(std::string_view T, int From, std::string_view S) const {
     const TColumnLayout layout = ColumnLayout();
     const int to = From + static_cast<int>(S.size());
     std::size_t i = 0;
-    int col = 0;
-    std::string out;
+    int col = 0; // the column of the character at i
+    auto bytes = [&] { return CharLength(T, i); };
+    auto columns = [&] { return CharColumns(T[i], i + 1 < T.size(), col, layout); };
     while (i < T.size() && col < From) {
-        const std::size_t n = IsLeadByte(T[i]) && i + 1 < T.size() ? 2 : 1;
-        col = quillon::DisplayWidth(T.substr(0, i + n), layout);
-        out.append(T.substr(i, n));
-        i += n;
+        col += columns();
+        i += bytes();
     }
+    std::string out(T.substr(0, i));
     out.append(S);
-    while (i < T.size()) {
-        const std::size_t n = IsLeadByte(T[i]) && i + 1 < T.size() ? 2 : 1;
-        const int start = quillon::DisplayWidth(T.substr(0, i), layout);
-        const int end = quillon::DisplayWidth(T.substr(0, i + n), layout);
-        if (start >= to) break;
-        if (end > to && n == 2) {
+    while (i < T.size() && col < to) {
+        const std::size_t n = bytes();
+        col += columns();
+        i += n;
+        if (col > to && n == 2) {
             out += ' ';
-            i += n;
             break;
         }
-        i += n;
     }
     out.append(T.substr(i));
     return out;

@@ -26,12 +26,11 @@ bool TEditor::WordMove(int& ARow, int& ACol, int Direction) {
     if (ARow < 0 || ARow > count || (ARow == count && (count == 0 || GetRowAttribute(count - 1) == raEndOfText)))
         return false;
     int row = ARow, col = ACol;
-    auto expandedLength = [this](int r) { return static_cast<int>(ExpandedRowString(r).size()); };
     if (Direction < 0) {
         if (col == 0) {
             if (row == 0) return false;
             --row;
-            col = expandedLength(row);
+            col = RowDisplayLength(row);
             if (GetRowAttribute(row) != raWrapped) {
                 ARow = row;
                 ACol = col;
@@ -46,11 +45,11 @@ bool TEditor::WordMove(int& ARow, int& ACol, int Direction) {
             col = 0;
         } else {
             --row;
-            col = expandedLength(row);
+            col = RowDisplayLength(row);
         }
     } else {
         const bool nextExists = row + 1 < count || (row + 1 == count && GetRowAttribute(row) == raLineBreak);
-        if (col >= expandedLength(row) && nextExists) {
+        if (col >= RowDisplayLength(row) && nextExists) {
             ++row;
             col = -1;
         }
@@ -62,7 +61,7 @@ bool TEditor::WordMove(int& ARow, int& ACol, int Direction) {
             ++row;
             col = 0;
         } else {
-            col = expandedLength(row);
+            col = RowDisplayLength(row);
         }
     }
     const bool changed = row != ARow || col != ACol;
@@ -308,12 +307,7 @@ void TEditor::UnIndent() {
 
 void TEditor::TabKey() {
     if (ShiftDown() || CtrlDown() || FReadOnly || !FWantTabs) return;
-    const int tabs = FCaret->TabSpaceCount();
-    int fill = tabs - FCol % tabs;
-    if (FStore->WordWrap()) {
-        const int wrap = FStore->WrapOption().WrapByte();
-        fill = std::min(fill, wrap - FCol % wrap);
-    }
+    const int fill = CharColumns('\t', false, FCol, ColumnLayout());
     if (FOverWrite)
         SetCol(FCol + fill);
     else
@@ -322,8 +316,15 @@ void TEditor::TabKey() {
 
 std::string TEditor::IndentText(int Indent) const {
     if (!FCaret->TabIndent()) return Blanks(Indent);
-    const int tabs = FCaret->TabSpaceCount();
-    return std::string(static_cast<std::size_t>(Indent / tabs), '\t') + Blanks(Indent % tabs);
+    // As many tabs as end within the indent, then blanks.
+    const TColumnLayout layout = ColumnLayout();
+    std::string s;
+    int col = 0;
+    while (col + CharColumns('\t', false, col, layout) <= Indent) {
+        col += CharColumns('\t', false, col, layout);
+        s += '\t';
+    }
+    return s + Blanks(Indent - col);
 }
 
 int TEditor::ReturnIndent() const {

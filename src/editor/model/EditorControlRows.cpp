@@ -104,25 +104,9 @@ int TEditor::DisplayWidth(std::string_view S) const { return quillon::DisplayWid
 
 int TEditor::RowDisplayLength(int Index) const { return DisplayWidth(RowView(Index)); }
 
-std::string TEditor::ExpandTabs(std::string_view S) const {
-    if (S.find('\t') == std::string_view::npos) return std::string(S);
-    const TColumnLayout layout = ColumnLayout();
-    std::string out;
-    for (std::size_t i = 0; i < S.size(); ++i) {
-        if (IsLeadByte(S[i]) && i + 1 < S.size()) {
-            out.append(S.substr(i, 2));
-            ++i;
-        } else if (S[i] == '\t') {
-            const int w = static_cast<int>(out.size());
-            out.append(static_cast<std::size_t>(quillon::DisplayWidth(std::string(w, ' ') + '\t', layout) - w), ' ');
-        } else {
-            out += S[i];
-        }
-    }
-    return out;
-}
+std::string TEditor::ExpandTabs(std::string_view S) const { return quillon::ExpandTabs(S, ColumnLayout()); }
 
-std::string TEditor::ExpandedRowString(int Index) const { return ExpandTabs(GetRowString(Index)); }
+std::string TEditor::ExpandedRowString(int Index) const { return ExpandTabs(RowView(Index)); }
 
 int TEditor::ColToIndexStart(std::string_view Class, int Index) {
     const std::string cls(Class);

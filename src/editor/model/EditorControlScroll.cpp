@@ -107,13 +107,11 @@ void TEditor::AdjustCol(bool Vertical, int Direction) {
         if (!FCaret->InTab())
             while (ClassAt(cls, FCol) == ccTabFill) --FCol;
     }
-    if (FCol > kMaxCol && ClassAt(cls, kMaxCol - 1) != ccDoubleFirst) FCol = kMaxCol;
-    FCol = std::clamp(FCol, 0, kMaxCol + 1);
+    FCol = std::clamp(FCol, 0, LastCaretColumn([&cls](int Col) { return ClassAt(cls, Col) == ccDoubleFirst; }));
     if (!FCaretBatch) UpdateCaret();
 }
 
 void TEditor::SetCol(int Value) {
-    Value = std::clamp(Value, 0, kMaxCol + 1);
     const int direction = Value > FCol ? 1 : -1;
     InvalidateRulerMark();
     FCol = Value;
@@ -239,7 +237,7 @@ void TEditor::ScrollCaretIntoView() {
         SetTopCol(std::max(0, std::min(FCol, FTopCol - FColsPerPage / 4)));
     else if (FCol > FTopCol + FColsPerPage - 1)
         SetTopCol(
-            std::min(std::max(FCol - (FColsPerPage - 1), FTopCol + FColsPerPage / 4), kMaxCol - FColsPerPage / 2));
+            std::min(std::max(FCol - (FColsPerPage - 1), FTopCol + FColsPerPage / 4), kColumnLimit - FColsPerPage / 2));
 }
 
 void TEditor::UpdateCaret() {
@@ -268,7 +266,7 @@ void TEditor::SetTopRow(int Value) {
 }
 
 void TEditor::SetTopCol(int Value) {
-    Value = std::max(0, std::min(Value, kMaxCol - FColsPerPage / 2));
+    Value = std::max(0, std::min(Value, kColumnLimit - FColsPerPage / 2));
     if (Value == FTopCol) return;
     InvalidateRulerMark();
     CaretBeginUpdate();
@@ -307,12 +305,12 @@ void TEditor::UpdateScrollBars() {
     // The rows so far: while the word wrap is cut in steps, the bar grows with them.
     FMaxTopRow = std::max(0, FStore->Count() + FRowsPerPage - 1);
     FTopRow = std::min(FTopRow, FMaxTopRow);
-    FTopCol = std::max(0, std::min(FTopCol, kMaxCol - FColsPerPage / 2));
+    FTopCol = std::max(0, std::min(FTopCol, kColumnLimit - FColsPerPage / 2));
     if (!FHost) return;
     if (FScrollBars == ssVertical || FScrollBars == ssBoth)
         FHost->SetScrollInfo(sbVertical, 0, std::max(FRowsPerPage, FMaxTopRow), FRowsPerPage, FTopRow);
     if (FScrollBars == ssHorizontal || FScrollBars == ssBoth)
-        FHost->SetScrollInfo(sbHorizontal, 0, FColsPerPage / 2 + kMaxCol, FColsPerPage, FTopCol);
+        FHost->SetScrollInfo(sbHorizontal, 0, FColsPerPage / 2 + kColumnLimit, FColsPerPage, FTopCol);
 }
 
 TLResult TEditor::WMScroll(TScrollBarKind Bar, int Code, int Pos) {
@@ -321,7 +319,7 @@ TLResult TEditor::WMScroll(TScrollBarKind Bar, int Code, int Pos) {
     if (vertical && Code == SB_BOTTOM) FStore->FinishRewrap();
     const int top = vertical ? FTopRow : FTopCol;
     const int page = vertical ? FRowsPerPage : FColsPerPage;
-    const int last = vertical ? FMaxTopRow : FColsPerPage / 2 + kMaxCol;
+    const int last = vertical ? FMaxTopRow : FColsPerPage / 2 + kColumnLimit;
     int delta = 0;
     switch (Code) {
     case SB_LINEUP: delta = -1; break;

@@ -1,5 +1,7 @@
 #include "EditorGutters.h"
 
+#include "ColumnLayout.h"
+
 #include <algorithm>
 
 namespace quillon {
@@ -135,13 +137,13 @@ TRulerNumbers RulerNumbers(int FirstColumn, int GaugeRange, int CharWidth, int P
     int c = FirstColumn;
     for (int p = 0; p < periods; ++p) {
         int x = p * period + 1;
-        if (c >= 1000) result.FillFrom = x;
+        if (c >= kColumnLimit) result.FillFrom = x;
         for (char ch : std::to_string(c)) {
             const int digit = ch - '0';
             result.Digits.push_back({x, digit});
             x += DigitGlyphCells(digit);
         }
-        if (c >= 1000) break;
+        if (c >= kColumnLimit) break;
         c += GaugeRange;
     }
     return result;

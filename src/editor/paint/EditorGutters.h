@@ -5,7 +5,7 @@
 // - the left bar numbers display rows or logical lines, right-aligned in a field of a fixed number
 //   of digit cells that grows with the text (at most 8);
 // - the ruler above the text is a gauge with a big tick and a column number every period
-//   (GaugeRange columns); its numbers are drawn from a 5 x 9 digit glyph mask and end at column 1000.
+//   (GaugeRange columns); its numbers are drawn from a 5 x 9 digit glyph mask and end at the column limit.
 // The widget turns these into pictures; everything here is plain arithmetic over the row store.
 #include "EditorPaint.h"
 #include "Rect.h"
@@ -76,7 +76,7 @@ struct TRulerDigit {
     bool operator==(const TRulerDigit&) const = default;
 };
 // The numbers of a ruler picture PictureWidth wide starting at column FirstColumn; FillFrom is the
-// x from which the picture is blanked before the number 1000 (no gauge right of it), or -1.
+// x from which the picture is blanked before the number of the column limit (no gauge right of it), or -1.
 struct TRulerNumbers {
     std::vector<TRulerDigit> Digits;
     int FillFrom = -1;

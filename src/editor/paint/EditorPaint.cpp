@@ -1,5 +1,6 @@
 #include "EditorPaint.h"
 
+#include "ColumnLayout.h"
 #include "Cp932.h"
 #include "EditorUtils.h"
 
@@ -8,8 +9,6 @@
 namespace quillon {
 
 namespace {
-
-constexpr int MaxColumns = 1000;
 
 // Floor division for positions left of or above an origin.
 int FloorDiv(int A, int B) { return A >= 0 ? A / B : -((-A + B - 1) / B); }
@@ -28,9 +27,7 @@ TPaintOp FillOp(const TRect& Rect, TColor Color) {
 }
 
 int PaintedLength(std::string_view S) {
-    const int length = static_cast<int>(S.size());
-    if (length <= MaxColumns) return length;
-    return IsDBCSLeadAt(S, MaxColumns - 1) ? MaxColumns + 1 : MaxColumns;
+    return std::min(static_cast<int>(S.size()), LastCaretColumn([S](int Col) { return IsDBCSLeadAt(S, Col); }));
 }
 
 TEditorPainter::TEditorPainter(TEditorScreenStrings& Rows, TColourer& Colourer, const TPaintMarks& Marks,
@@ -112,7 +109,7 @@ void TEditorPainter::TokenPass(const TRect& Rect, int X, TColourerParser& Parser
     const int painted = std::min(length, PaintedLength(S));
     const bool wrapped = FLook.WordWrap && FRows.RowAttribute(Row) == raWrapped;
     if ((length + 5) * g.CharWidth >= g.TopCol * g.CharWidth) {
-        int limit = std::min(X + MaxColumns * g.CharWidth, Rect.Right);
+        int limit = std::min(X + kColumnLimit * g.CharWidth, Rect.Right);
         if (wrapped) limit = std::min(limit, X + length * g.CharWidth);
         // A wrapped row's last token may need more of the rest of its line: the row is parsed again
         // with a longer window, its tokens' operations replaced.

@@ -7,8 +7,8 @@
 // fills the row and writes its whole text in the default colours, then a token pass that writes
 // again only the tokens whose colours or style differ (normal mode). In italic mode the background
 // pass only fills and every token is written transparently, so that a slanted glyph is not cut off
-// by the opaque cells of its neighbour. Nothing is drawn beyond column 1000 (1001 when a double-byte
-// character starts at 999); a longer row ends with the hidden-text mark.
+// by the opaque cells of its neighbour. Nothing is drawn beyond the caret's last column
+// (LastCaretColumn, ColumnLayout.h); a longer row ends with the hidden-text mark.
 //
 // A selection splits a row into plain and selected parts at column edges; each part is painted as a
 // whole row clipped to the part, so tokens and marks come out right at the edges.
@@ -99,7 +99,7 @@ struct TPaintSelection {
     int StartRow = 0, EndRow = 0, StartCol = 0, EndCol = 0;
 };
 
-// The most columns a row shows: 1000, or 1001 when a double-byte character starts at column 999.
+// The most columns a row shows (S as painted, tabs expanded): its length up to the caret's last column.
 int PaintedLength(std::string_view S);
 
 class TEditorPainter {

@@ -21,6 +21,20 @@ int TabWidth(int w, const TColumnLayout& layout) {
 
 bool IsDoubleByteAt(std::string_view s, std::size_t i) { return IsLeadByte(s[i]) && i + 1 < s.size(); }
 
+// Calls Visit(I, Col, Columns) for each character of S from the left: its first byte, the column it
+// starts at and the columns it takes. Answers the columns of S.
+template <class TVisit> int WalkColumns(std::string_view S, const TColumnLayout& Layout, const TVisit& Visit) {
+    int col = 0;
+    for (std::size_t i = 0; i < S.size();) {
+        const bool trail = i + 1 < S.size();
+        const int cols = CharColumns(S[i], trail, col, Layout);
+        Visit(i, col, cols);
+        col += cols;
+        i += IsDoubleByteAt(S, i) ? 2 : 1;
+    }
+    return col;
+}
+
 // The class of every byte that makes one column of its own under Delimiters, ccSingle or ccDelimiter; 0 for a lead
 // byte and a tab, which take more. Built for the last delimiter set asked for.
 const char* SingleColumnClasses(const TDelimiters& Delimiters) {
@@ -55,8 +69,14 @@ TDelimiters GetDelimiters() {
     return delimiters;
 }
 
+int CharColumns(char First, bool TrailFollows, int Col, const TColumnLayout& Layout) {
+    if (IsLeadByte(First) && TrailFollows) return 2;
+    return First == '\t' ? TabWidth(Col, Layout) : 1;
+}
+
 void ClassString(std::string_view S, const TColumnLayout& Layout, std::string& Out) {
-    const std::size_t limit = Layout.WordWrap ? static_cast<std::size_t>(Layout.WrapByte) + 3 : 1000;
+    const std::size_t limit =
+        Layout.WordWrap ? static_cast<std::size_t>(Layout.WrapByte) + 3 : static_cast<std::size_t>(kColumnLimit);
     // Without tabs a byte makes at most one column, and the last character may pass the limit by
     // one; a tab makes room as it needs. One byte more is kept for a cursor's end mark.
     Out.clear();
@@ -99,16 +119,29 @@ std::string ClassString(std::string_view S, const TColumnLayout& Layout) {
 
 int DisplayWidth(std::string_view S, const TColumnLayout& Layout) {
     if (S.find('\t') == std::string_view::npos) return static_cast<int>(S.size());
-    int w = 0;
-    for (std::size_t i = 0; i < S.size(); ++i) {
-        if (IsDoubleByteAt(S, i)) {
-            w += 2;
-            ++i;
-        } else {
-            w += S[i] == '\t' ? TabWidth(w, Layout) : 1;
-        }
-    }
-    return w;
+    return WalkColumns(S, Layout, [](std::size_t, int, int) {});
+}
+
+std::string ExpandTabs(std::string_view S, const TColumnLayout& Layout) {
+    if (S.find('\t') == std::string_view::npos) return std::string(S);
+    std::string out;
+    out.reserve(S.size() + S.size() / 2);
+    WalkColumns(S, Layout, [&](std::size_t I, int, int Columns) {
+        if (S[I] == '\t')
+            out.append(static_cast<std::size_t>(Columns), ' ');
+        else
+            out.append(S.substr(I, IsDoubleByteAt(S, I) ? 2 : 1));
+    });
+    return out;
+}
+
+std::vector<int> ByteColumns(std::string_view S, const TColumnLayout& Layout) {
+    std::vector<int> cols(S.size() + 1);
+    cols[S.size()] = WalkColumns(S, Layout, [&](std::size_t I, int Col, int) {
+        cols[I] = Col;
+        if (IsDoubleByteAt(S, I)) cols[I + 1] = Col + 1;
+    });
+    return cols;
 }
 
 } // namespace quillon

@@ -4,13 +4,31 @@
 // Class string: one character per display column, built from the row's bytes from the left, each
 // a column class (below). The classes are digits so that a class string reads as text in a test.
 // A tab at column w fills up to the next multiple of TabSpaceCount; with word wrap the fill also
-// stops at the next multiple of WrapByte. Building stops once the string has reached 1000 columns
-// (WrapByte + 3 with word wrap), so its cost is bounded whatever the row's length.
+// stops at the next multiple of WrapByte. Building stops once the string has reached kColumnLimit
+// columns (WrapByte + 3 with word wrap), so its cost is bounded whatever the row's length.
+//
+// This unit is the one home of the column rules: the caret's column limit, the column behind a
+// double-byte character at the limit, the tab stop and the width of a double-byte character.
+// Painting, caret movement, word movement and search all measure through it, each in one pass over
+// the bytes they measure.
 #include <bitset>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillon {
+
+// The caret's column limit: the caret stands at columns 0 to kColumnLimit, and one column further
+// only behind a double-byte character that starts at column kColumnLimit - 1 (LastCaretColumn).
+// Without word wrap nothing past the caret's last column is painted, marked or offered by a search.
+constexpr int kColumnLimit = 1000;
+
+// The caret's last column in a row: kColumnLimit + 1 when a double-byte character starts at column
+// kColumnLimit - 1, which DoubleByteStartsAt(Col) answers for the row; else kColumnLimit.
+template <class TDoubleByteStartsAt> int LastCaretColumn(const TDoubleByteStartsAt& DoubleByteStartsAt) {
+    return DoubleByteStartsAt(kColumnLimit - 1) ? kColumnLimit + 1 : kColumnLimit;
+}
 
 // The column classes of a class string.
 constexpr char ccNone = '0';         // no column: past the end of the string
@@ -34,13 +52,26 @@ struct TColumnLayout {
     int WrapByte = 80; // the wrap margin in columns; used only with WordWrap
 };
 
+// The columns that the character starting with byte First takes at column Col: a double-byte
+// character (a lead byte whose trail byte follows: TrailFollows) 2, a tab up to its next stop (with
+// word wrap no further than the next multiple of WrapByte), any other byte 1.
+int CharColumns(char First, bool TrailFollows, int Col, const TColumnLayout& Layout);
+
 // The class string of S under Layout.
 std::string ClassString(std::string_view S, const TColumnLayout& Layout);
 // The same into Out, whose memory is reused.
 void ClassString(std::string_view S, const TColumnLayout& Layout, std::string& Out);
 
 // The columns that S occupies: a double-byte character 2, a tab up to its next stop (capped at the
-// wrap margin with word wrap), any other byte 1. Not limited to 1000 columns.
+// wrap margin with word wrap), any other byte 1. Not limited to kColumnLimit columns.
 int DisplayWidth(std::string_view S, const TColumnLayout& Layout);
+
+// S with every tab replaced by the blanks of its columns, so that bytes equal columns; S itself when
+// it has no tab.
+std::string ExpandTabs(std::string_view S, const TColumnLayout& Layout);
+
+// The display column before each byte of S and after its last (S.size() + 1 entries); the two bytes
+// of a double-byte character take one column each.
+std::vector<int> ByteColumns(std::string_view S, const TColumnLayout& Layout);
 
 } // namespace quillon

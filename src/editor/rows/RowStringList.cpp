@@ -114,6 +114,7 @@ void TRowStringList::SpliceText(TBlock& B, int I, std::size_t Pos, std::size_t C
         SpliceText(B, I, Pos, Count, copy);
         return;
     }
+    if (S.size() > Count) MakeRoom(B.Text, S.size() - Count);
     B.Text.replace(B.Items[static_cast<std::size_t>(I)].Offset + Pos, Count, S.data(), S.size());
     // The rows after it move by the difference (the unsigned sum wraps to a smaller offset).
     const std::uint32_t grown = static_cast<std::uint32_t>(S.size() - Count);
@@ -164,8 +165,10 @@ void TRowStringList::SpliceInto(TBlock& B, int I, const TRowItem* Items, const T
         std::string joined;
         joined.reserve(bytes);
         for (int k = 0; k < N; ++k) joined.append(Texts[k]).push_back('\0');
+        MakeRoom(B.Text, bytes);
         B.Text.insert(pos, joined);
     } else {
+        MakeRoom(B.Text, bytes);
         B.Text.insert(pos, bytes, '\0');
         std::size_t offset = pos;
         for (int k = 0; k < N; ++k) {
@@ -198,6 +201,14 @@ void TRowStringList::EraseFrom(TBlock& B, int I, int N) {
     B.Items.erase(B.Items.begin() + I, B.Items.begin() + I + N);
     if (!B.Carries.empty()) B.Carries.erase(B.Carries.begin() + I, B.Carries.begin() + I + N);
     for (std::size_t k = at; k < B.Items.size(); ++k) B.Items[k].Offset -= static_cast<std::uint32_t>(bytes);
+}
+
+void TRowStringList::MakeRoom(std::string& Text, std::size_t Grown) {
+    // A string that must move doubles its room, which leaves nothing to spare when it more than
+    // doubles at once (a long row loaded alone, a large paste): then it gets an eighth more, as
+    // KeepSpare gives, and the next edit does not move a long row again.
+    const std::size_t size = Text.size() + Grown;
+    if (size > Text.capacity()) Text.reserve(std::max(2 * Text.capacity(), size + size / 8));
 }
 
 void TRowStringList::KeepSpare(std::string& Text) {

@@ -232,6 +232,8 @@ private:
     int StartBlockAt(int Row);
     // Gives a block's text an eighth of spare room, no more and no less.
     static void KeepSpare(std::string& Text);
+    // Readies a block's text to grow by Grown bytes, with an eighth to spare when it moves.
+    static void MakeRoom(std::string& Text, std::size_t Grown);
     // Inserts N rows at Index without reporting the change.
     void InsertItems(int Index, const TRowItem* Items, const TRowCarry* Carries, const std::string_view* Texts, int N);
     // Cuts block B into blocks within the limits (Cut), or merges it with a neighbour when both are

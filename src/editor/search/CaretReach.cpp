@@ -10,9 +10,8 @@ void TCaretReach::Forget(std::size_t Pos) {
 bool TCaretReach::Fits(std::size_t End) const {
     // An end inside a double-byte character (a replacement cut one in two) counts its first column.
     const int col = FCols[End] >= 0 ? FCols[End] : FCols[End - 1] + 1;
-    if (col <= kMostColumns) return true;
-    // Column 1001 is reached only behind a double-byte character that starts at column 999.
-    return col == kMostColumns + 1 && End >= 2 && FCols[End - 1] < 0 && FCols[End - 2] == kMostColumns - 1;
+    // Past the limit only the double-byte character that ends at End can have started at the limit's column.
+    return col <= LastCaretColumn([&](int Col) { return End >= 2 && FCols[End - 1] < 0 && FCols[End - 2] == Col; });
 }
 
 } // namespace quillon

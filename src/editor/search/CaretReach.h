@@ -1,15 +1,16 @@
 #pragma once
-// Where a hit may lie in a row without word wrap. The caret stands at display columns 0 to 1000,
-// 1001 only after a double-byte character that starts at column 999; so it can select the whole of
-// a hit only when the hit ends at a column it reaches. Every search (FindNext, FindPrev, the find
-// marks, replacing one hit or all of them) offers only such hits: one past them is skipped the same
-// way everywhere, so a search never stops where the caret cannot take the hit, and replacing all
-// equals replacing one at a time.
+// Where a hit may lie in a row without word wrap. The caret stands at display columns 0 to the
+// column limit, one further only behind a double-byte character at the limit (LastCaretColumn in
+// ColumnLayout.h); so it can select the whole of a hit only when the hit ends at a column it
+// reaches. Every search (FindNext, FindPrev, the find marks, replacing one hit or all of them)
+// offers only such hits: one past them is skipped the same way everywhere, so a search never stops
+// where the caret cannot take the hit, and replacing all equals replacing one at a time.
 //
 // A tab widens the columns of the bytes after it, so the rule is one of columns, not bytes; every
-// byte takes a column or more, so no hit that ends past byte 1001 is offered, and the columns are
-// measured only as far as that. The columns found stay known until a replacement changes the row
-// (Forget): a run of replacements along a row measures each byte about once.
+// byte takes a column or more, so no hit that ends past byte kColumnLimit + 1 is offered, and the
+// columns are measured only as far as that. The columns found stay known until a replacement
+// changes the row (Forget): a run of replacements along a row measures each byte about once.
+#include "ColumnLayout.h"
 #include "Cp932.h"
 
 #include <cstddef>
@@ -20,24 +21,20 @@ namespace quillon {
 
 class TCaretReach {
 public:
-    static constexpr int kMostColumns = 1000; // the caret's last column after a single-byte character
-    explicit TCaretReach(int TabSpaceCount) : FTab(TabSpaceCount > 0 ? TabSpaceCount : 1) {}
+    explicit TCaretReach(int TabSpaceCount) { FLayout.TabSpaceCount = TabSpaceCount > 0 ? TabSpaceCount : 1; }
     // Whether the caret can select the whole of a hit that ends at byte End of a row of Length bytes
     // (past Length: the hit takes the line break too). ByteAt(k) reads byte k of the row; only bytes
-    // before End (at most the row's first kMostColumns + 1) are read.
+    // before End (at most the row's first kColumnLimit + 1) are read.
     template <class TByteAt> bool Reaches(const TByteAt& ByteAt, std::size_t Length, std::size_t End) {
         End = End < Length ? End : Length;
-        if (End > kMostColumns + 1) return false;
+        if (End > kColumnLimit + 1) return false;
         while (FCols.size() <= End) {
             const std::size_t k = FCols.size() - 1;
             const int col = FCols.back();
             const char byte = ByteAt(k);
-            if (IsLeadByte(byte) && k + 1 < Length) {
-                FCols.push_back(-1);
-                FCols.push_back(col + 2);
-            } else {
-                FCols.push_back(byte == '\t' ? (col / FTab + 1) * FTab : col + 1);
-            }
+            const bool trail = k + 1 < Length;
+            if (IsLeadByte(byte) && trail) FCols.push_back(-1);
+            FCols.push_back(col + CharColumns(byte, trail, col, FLayout));
         }
         return Fits(End);
     }
@@ -50,7 +47,7 @@ public:
 
 private:
     bool Fits(std::size_t End) const;
-    int FTab;
+    TColumnLayout FLayout; // a row without word wrap
     // The display column before byte k of the row, for the bytes measured so far; -1 before the
     // trail byte of a double-byte character.
     std::vector<int> FCols{0};

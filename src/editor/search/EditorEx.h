@@ -20,7 +20,7 @@
 //   a match never starts on a trail byte and never has length 0;
 //   the stored search options are normalised: whole word only without regular expressions, fuzzy
 //   characters only with them;
-//   nothing is marked past display column 1000;
+//   nothing is marked past display column kColumnLimit;
 //   without word wrap a match is offered (found, marked, replaced) only where the caret can select
 //   the whole of it (CaretReach.h).
 #include "CaretReach.h"
@@ -119,7 +119,6 @@ protected:
     void DblClick() override;
 
 private:
-    static constexpr int kMaxColumns = TCaretReach::kMostColumns; // nothing is marked past this display column
     int FirstRowOfLine(int Row) const;
     int LastRowOfLine(int Row) const;
     // The find string as the lines are searched for it (lower case unless case matters).

@@ -201,7 +201,7 @@ int TEditorEx::AppendRows(int Row, int End, std::string& Chunk, std::vector<TLin
         // Unwrapped, no match offered reaches past the caret's last column, nor does a whole word look
         // further than the character after it: a long row is read only as far as that.
         const std::string_view row = RowView(Row);
-        Chunk += WordWrap() ? row : row.substr(0, kMaxColumns + 4);
+        Chunk += WordWrap() ? row : row.substr(0, kColumnLimit + 4);
         const int attr = GetRowAttribute(Row);
         if (attr == raLineBreak) Chunk += "\r\n";
         lineStart = attr != raWrapped;

@@ -33,18 +33,8 @@ void Polyline(std::vector<std::pair<int, int>> Points, TColor Color, TPaintPlan&
 // ---- Painting
 
 std::vector<int> TEditorEx::ByteXs(std::string_view S, int Origin) const {
-    const TColumnLayout layout = ColumnLayout();
-    const int w = CharWidth();
-    std::vector<int> xs(S.size() + 1);
-    int col = 0;
-    for (std::size_t i = 0; i < S.size(); ++i) {
-        xs[i] = Origin + w * col;
-        if (S[i] == '\t')
-            col = quillon::DisplayWidth(std::string(static_cast<std::size_t>(col), ' ') + '\t', layout);
-        else
-            ++col; // each byte of a double-byte character is one column
-    }
-    xs[S.size()] = Origin + w * col;
+    std::vector<int> xs = ByteColumns(S, ColumnLayout());
+    for (int& x : xs) x = Origin + CharWidth() * x;
     return xs;
 }
 
@@ -54,11 +44,11 @@ void TEditorEx::DoDrawLine(const TPaintOp& Row, TPaintPlan& Plan) {
     if (!Host() ||
         !(m.DBSpaceMark().Visible() || m.SpaceMark().Visible() || m.TabMark().Visible() || m.FindMark().Visible()))
         return;
-    // No mark is drawn past column kMaxColumns, and every byte takes a column or more: a row of
+    // No mark is drawn past column kColumnLimit, and every byte takes a column or more: a row of
     // megabytes without word wrap is measured only as far as it shows.
-    const std::string s(RowView(Row.Row).substr(0, kMaxColumns + 2));
+    const std::string s(RowView(Row.Row).substr(0, kColumnLimit + 2));
     const std::vector<int> xs = ByteXs(s, Row.X);
-    const int right = std::min(Row.Rect.Right, Row.X + kMaxColumns * CharWidth());
+    const int right = std::min(Row.Rect.Right, Row.X + kColumnLimit * CharWidth());
     DrawBlankMarks(Row, s, xs, right, Plan);
     if (m.FindMark().Visible()) {
         try {

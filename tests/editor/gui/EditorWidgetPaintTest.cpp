@@ -2,7 +2,9 @@
 // the screen equal a fresh rendering of the whole client area (the caret's block aside, which blinks).
 #include "EditorWidget.h"
 
+#include "Cp932.h"
 #include "ScreenPixels.h"
+#include "TabsAsBlanks.h"
 
 #include <QApplication>
 #include <QTest>
@@ -13,6 +15,8 @@
 
 namespace quillon {
 namespace {
+
+using test::TabsAsBlanks;
 
 std::string Numbered(int Lines, const char* Tail) {
     std::string text;
@@ -125,6 +129,45 @@ TEST_F(EditorWidgetPaint, RandomEditsAndScrollsShowWhatTheEditorPaints) {
                 }
             }
             ASSERT_EQ(Stale(), QRect()) << "batch " << batch;
+        }
+    }
+}
+
+// A row with tabs shows the cells of the same row with its tabs written as blanks, for every tab
+// width: double-byte characters on both sides of a tab, a tab at column 0, a lone lead byte at the
+// end, and the column limit reached through tabs, where the painted row ends (at the double-byte
+// character that starts at the limit's last column, or cut with the hidden-text mark).
+TEST_F(EditorWidgetPaint, ATabRowShowsTheCellsOfItsTabsAsBlanks) {
+    const std::string kanji = Utf8ToCp932("あ漢");
+    TEditorWidget blanks;
+    blanks.resize(widget.size());
+    blanks.show();
+    for (TEditor* e : {&Editor(), &blanks.Editor()}) {
+        e->Marks().RetMark().SetVisible(true);
+        e->Marks().HideMark().SetVisible(true);
+    }
+    for (int tab : {2, 4, 6, 8}) {
+        SCOPED_TRACE(tab);
+        Editor().Caret().SetTabSpaceCount(tab);
+        std::string pairs; // "a" and a tab up to the limit's last column
+        while (TabsAsBlanks(pairs + "a\t", static_cast<std::size_t>(tab)).size() <= 999) pairs += "a\t";
+        const std::string toLimit =
+            pairs + std::string(999 - TabsAsBlanks(pairs, static_cast<std::size_t>(tab)).size(), 'x');
+        const std::vector<std::string> rows = {
+            "a\tb\t\tc" + kanji + "\td", kanji + "\t" + kanji + "x\t", "\tx", "b\t\x82", toLimit + kanji + "z",
+            toLimit + "yy" + kanji,      pairs + pairs + "end",
+        };
+        std::string text, expanded;
+        for (const std::string& row : rows) {
+            text += row + "\r\n";
+            expanded += TabsAsBlanks(row, static_cast<std::size_t>(tab)) + "\r\n";
+        }
+        Editor().Lines().SetText(text);
+        blanks.Editor().Lines().SetText(expanded);
+        for (int topCol : {0, 970}) {
+            Editor().SetTopCol(topCol);
+            blanks.Editor().SetTopCol(topCol);
+            EXPECT_EQ(DifferingPixels(widget.Render(), blanks.Render(), widget.CaretRect()), QRect()) << topCol;
         }
     }
 }

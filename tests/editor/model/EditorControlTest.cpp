@@ -2,6 +2,7 @@
 #include "Cp932.h"
 #include "EditorPopupMenu.h"
 #include "EditorTestHost.h"
+#include "TabsAsBlanks.h"
 
 #include <gtest/gtest.h>
 
@@ -421,6 +422,48 @@ TEST_F(EditorControl, KeepCaretAndFreeRow) {
     Host.Keys.erase(VK_LBUTTON);
     E.Perform(WM_LBUTTONUP, 0, Point(1, 20));
     EXPECT_EQ(Caret(), std::make_pair(1, 5));
+}
+
+// Word movement over a row with tabs stops where it stops over the row with its tabs written as
+// blanks, both ways and for every tab width, double-byte words included.
+TEST_F(EditorControl, WordMovementOverTabsStopsAsOverTheirBlanks) {
+    const std::string row = "ab\tcd\t\tef gh\t" + Utf8ToCp932("あい\t漢字") + "x\t";
+    auto stops = [this](const std::string& Row) {
+        SetText(Row + "\r\nnext");
+        std::vector<std::pair<int, int>> seen;
+        for (int k = 0; k < 12; ++k) {
+            Key(VK_RIGHT, false, true);
+            seen.push_back(Caret());
+        }
+        for (int k = 0; k < 12; ++k) {
+            Key(VK_LEFT, false, true);
+            seen.push_back(Caret());
+        }
+        return seen;
+    };
+    for (int tab : {2, 4, 6, 8}) {
+        E.Caret().SetTabSpaceCount(tab);
+        EXPECT_EQ(stops(row), stops(test::TabsAsBlanks(row, static_cast<std::size_t>(tab)))) << tab;
+    }
+    E.Caret().SetTabSpaceCount(4);
+    using TStops = std::vector<std::pair<int, int>>;
+    const TStops right = {{0, 4}, {0, 8}, {0, 10}, {1, 0}};
+    const TStops seen = stops("ab\tcd\tef");
+    EXPECT_EQ(TStops(seen.begin(), seen.begin() + 4), right);
+}
+
+// A long row loaded as the last line keeps room to grow, as every row does: the first key typed in
+// it leaves its text where it is, like the keys after it (a move to fresh memory costs the row).
+TEST_F(EditorControl, TheFirstKeyInALongLastLineLeavesItsTextInPlace) {
+    const std::string line(300000, 'a');
+    for (const std::string& text : {line, line + "\r\n", line + "\r\nend"}) {
+        SetText(text);
+        E.SetRowCol(0, 1000);
+        const char* before = E.RowView(0).data();
+        Char('x');
+        EXPECT_EQ(E.RowView(0).data(), before) << text.size();
+        EXPECT_EQ(E.RowView(0).substr(999, 3), "axa");
+    }
 }
 
 TEST_F(EditorControl, HorizontalMovesOverDoubleBytesAndTabs) {
