@@ -329,7 +329,7 @@ TFindMatch MatchOf(const TLineHit& Hit) {
 bool TEditorEx::FindPrevInLine(TLineSearch& Search, int Row, std::size_t Start) {
     TCaretReach reach = NewCaretReach();
     const std::optional<TLineHit> hit =
-        Search.Last(Row, Start, WordWrap() ? TLineSearch::kNone : kMaxColumns + 1,
+        Search.Last(Row, Start, WordWrap() ? TLineSearch::kNone : kColumnLimit + 1,
                     [&](const TLineHit& h) { return Offered(h.Top, MatchOf(h), reach); });
     if (!hit) return false;
     MarkMatch(hit->Top, MatchOf(*hit), HitStyle() != hsCaret);
@@ -341,7 +341,7 @@ bool TEditorEx::FindNextInLines(const std::string& Pattern) {
     const int rows = RowCount(); // a word wrap still being cut is finished first
     TLineSearch line(*this, *FFinder, !(FSearchOptions & sfoMatchCase), &TakeWholeLineBreak);
     // Unwrapped, no match that starts past the caret's last column is offered.
-    const std::size_t limit = WordWrap() ? TLineSearch::kNone : kMaxColumns + 1;
+    const std::size_t limit = WordWrap() ? TLineSearch::kNone : kColumnLimit + 1;
     int row = Row();
     for (auto start = static_cast<std::size_t>(std::max(NextSearchStart(row), 0)); row < rows; start = 0) {
         if (const std::optional<TLineHit> hit = line.First(row, start, limit)) {
