@@ -1,6 +1,7 @@
 #include "EditorRewrap.h"
 
 #include "EditorUndo.h"
+#include "EditorUtils.h"
 #include "RowStates.h"
 
 #include <algorithm>
@@ -12,6 +13,27 @@ namespace {
 
 // A waiting line is cut in runs of its rows of at least this much text.
 constexpr std::size_t kRunBytes = 64 * 1024;
+
+// The rows of NewRows, which begin with the text New, through the one that holds the last byte of
+// the change that made New of Old (for a change that only took bytes out, the byte after them): the
+// bytes between the longest head (of whole characters) and tail that the two texts share.
+int RowsThroughChange(std::string_view Old, std::string_view New, const TRowAttributeStringList& NewRows) {
+    const std::size_t shorter = std::min(Old.size(), New.size());
+    std::size_t head = 0;
+    while (head < shorter && Old[head] == New[head]) ++head;
+    // Two characters may share a lead byte: the change starts at a character's start.
+    if (head < New.size()) head = static_cast<std::size_t>(CharStartOf(New, static_cast<int>(head)));
+    std::size_t tail = 0;
+    while (tail < shorter - head && Old[Old.size() - 1 - tail] == New[New.size() - 1 - tail]) ++tail;
+    const std::size_t end = New.size() - tail;
+    const std::size_t at = end > head ? end - 1 : head;
+    int row = 0;
+    for (std::size_t start = 0; row < NewRows.Count() - 1; ++row) {
+        start += NewRows.Get(row).size() + (NewRows.RowAttribute(row) == raLineBreak ? 2 : 0);
+        if (start > at) break;
+    }
+    return row + 1;
+}
 
 } // namespace
 
@@ -30,17 +52,6 @@ int TEditorScreenStrings::RecutStart(int Row) const {
         if (first < Row && distance >= reach) break;
     }
     return first;
-}
-
-int TEditorScreenStrings::RowsWrittenBefore(int Waiting, int LastOld, std::size_t HeadSize,
-                                            const TRowAttributeStringList& NewRows) const {
-    // The new rows above the waiting one hold the new text, then the old rows after LastOld that
-    // they reach: as many rows as those old rows are the old rows re-cut, counted from the end.
-    std::size_t bytes = 0;
-    for (int i = 0; i < Waiting; ++i) bytes += NewRows.Get(i).size() + (NewRows.RowAttribute(i) == raLineBreak ? 2 : 0);
-    int reached = 0;
-    for (std::size_t old = HeadSize; old < bytes; ++reached) old += Get(LastOld + 1 + reached).size();
-    return std::max(Waiting - reached, 1);
 }
 
 int TEditorScreenStrings::RowsCutByEdit() const {
@@ -136,6 +147,18 @@ void TEditorScreenStrings::RewrapRows(int First, int LastOld, std::string_view H
     Inverse.Row = First;
     int rows = 0;
     GetRowsText(First, oldCount, Inverse.Attribute, rows, Inverse.Text);
+    // The rows through the one that holds the change are modified; those after them keep the modified
+    // bits of the old rows after the replaced ones: by position from the end when the rows fell back
+    // into place or the line ended (counting the rows of the re-wrapped line, as many more as it grew),
+    // in order after the change when the rest of the line waits.
+    std::size_t oldHead = 0;
+    for (int r = First; r <= LastOld; ++r) oldHead += Get(r).size() + (RowAttribute(r) == raLineBreak ? 2 : 0);
+    const int changed = RowsThroughChange(std::string_view(Inverse.Text).substr(0, oldHead), Head, newRows);
+    const int written = rewrap.Waiting >= 0 ? changed : std::max(n - std::min(last - LastOld, n - 1), changed);
+    for (int i = 0; i < n; ++i) {
+        const int old = rewrap.Waiting >= 0 ? LastOld + 1 + i - written : last - (n - 1 - i);
+        newRows.SetRowModified(i, i < written || (old <= last && RowModified(old)));
+    }
     Inverse.RowCount = n;
     Inverse.Flags = FlagsOf(First, oldCount);
     if (rewrap.Waiting >= 0) {
@@ -143,16 +166,6 @@ void TEditorScreenStrings::RewrapRows(int First, int LastOld, std::string_view H
         // its text, the end of the old rows, goes on after them as the rest of the line does.
         Inverse.Text.resize(Inverse.Text.size() - newRows.Get(rewrap.Waiting).size());
         Inverse.RowCount = rewrap.Waiting;
-    }
-
-    // The rows that hold the new text are modified; those after them keep the modified bits of the
-    // old rows after the replaced ones. When the rows fell back into place, or the line ended, these
-    // are the last rows; when the rest of the line waits, they follow the new text in order.
-    const int written = rewrap.Waiting >= 0 ? RowsWrittenBefore(rewrap.Waiting, LastOld, Head.size(), newRows)
-                                            : n - std::min(last - LastOld, n - 1);
-    for (int i = 0; i < n; ++i) {
-        const int old = rewrap.Waiting >= 0 ? LastOld + 1 + i - written : last - (n - 1 - i);
-        newRows.SetRowModified(i, i < written || (old <= last && RowModified(old)));
     }
 
     ReplaceCutRows(First, oldCount, newRows);

@@ -307,12 +307,9 @@ private:
     // Replaces rows First..LastOld by Head, re-wrapped with the rest of the last row's logical line
     // (or the next line) until the rows fall as before, or, in a long line, until Head and the rows
     // an edit cuts (RowsCutByEdit) are cut, the rest then waiting; Inverse gets what undoes it, the
-    // rows above the one left waiting. Rows that hold Head are marked modified, colouring states are
-    // recomputed and the update record is set.
+    // rows above the one left waiting. The rows through the one that holds the change are marked
+    // modified, colouring states are recomputed and the update record is set.
     void RewrapRows(int First, int LastOld, std::string_view Head, TUndoData& Inverse);
-    // The rows of NewRows, the rows of a re-wrap whose row Waiting waits, that hold its new text (the
-    // first HeadSize bytes of the rows) as a re-wrap of the whole line counts them; at least one.
-    int RowsWrittenBefore(int Waiting, int LastOld, std::size_t HeadSize, const TRowAttributeStringList& NewRows) const;
     // The rows an edit cuts at least before it leaves the rest of a long line to wait: those that its
     // colouring walk and the editors' screens reach.
     int RowsCutByEdit() const;
