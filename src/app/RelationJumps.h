@@ -51,7 +51,8 @@ bool GoRelationFromZCommand(std::string_view Line, int TokenKind, const std::fil
                             TRelationTarget& Target);
 
 // The top row that puts CaretRow in the middle of VisibleRows rows, whether or not it is visible now,
-// or TopRow when the list is shorter than the window or the new top would leave the list.
-int CenterCaretRow(int CaretRow, int TopRow, int VisibleRows, int LineCount);
+// or TopRow when the list is shorter than the window or the new top would leave the list. Rows are
+// display rows: with word wrap a list has more rows than lines, and RowCount counts the rows.
+int CenterCaretRow(int CaretRow, int TopRow, int VisibleRows, int RowCount);
 
 } // namespace quillon
