@@ -1,5 +1,6 @@
 #include "EditorRewrap.h"
 
+#include "EditorScreenStrings.h"
 #include "EditorUndo.h"
 #include "EditorUtils.h"
 #include "RowStates.h"
@@ -170,7 +171,8 @@ void TEditorScreenStrings::RewrapRows(int First, int LastOld, std::string_view H
 
     ReplaceCutRows(First, oldCount, newRows);
     // Waiting rows that the re-wrap passed are cut now; those below it moved with it.
-    if (FRewrapFrom != kNoneWaiting) SetRewrapFrom(FRewrapFrom > last ? FRewrapFrom + n - oldCount : First + n);
+    if (FRewrap.From != TRewrapState::kNone)
+        SetRewrapFrom(FRewrap.From > last ? FRewrap.From + n - oldCount : First + n);
     if (rewrap.Waiting >= 0) WaitFrom(First + rewrap.Waiting);
     SetUpdateInfo(First, oldCount, UpdateRowStates(First, true), n);
 }
@@ -235,8 +237,8 @@ void TEditorScreenStrings::UnwrapAll() {
     FMarkCounts.fill(0);
     for (int r = 0; r < rows.Count(); ++r) AdjustMarkCounts(rows.RowMarks(r), 1);
     TakeRows(rows);
-    FRewrapFrom = kNoneWaiting;
-    FCutTail = 0;
+    FRewrap.From = TRewrapState::kNone;
+    FRewrap.CutTail = 0;
     DropHeldRows();
     SetRowAttribute(Count() - 1, lastAttr == raWrapped ? raEndOfText : lastAttr);
     EndUpdate();
@@ -248,51 +250,51 @@ void TEditorScreenStrings::UnwrapAll() {
 void TEditorScreenStrings::BeginRewrap() {
     if ((FirstEditor() && FirstEditor()->Loading()) || Count() == 0) return;
     for (TAttachedEditor* e : FEditors) e->CancelSelection();
-    FRewrapFrom = 0;
-    FCutTail = 0;
+    FRewrap.From = 0;
+    FRewrap.CutTail = 0;
     for (TAttachedEditor* e : FEditors) CutRowsShownBy(*e);
 }
 
 void TEditorScreenStrings::WaitFrom(int Row) {
-    if (FRewrapFrom == kNoneWaiting) {
+    if (FRewrap.From == TRewrapState::kNone) {
         // Only the rest of Row's line waits: the lines below stay cut and hold their states.
         int end = Row;
         WalkRows(Row, [&](std::string_view, const TRowItem& Item) {
             return ++end < Count() && Item.Attribute == raWrapped;
         });
-        FCutTail = Count() - end;
+        FRewrap.CutTail = Count() - end;
         Hold(end);
     }
     // The waiting rows were computed or not as a whole (the prefix rule): the one after Row tells.
     if (Row + 1 < WaitEnd() && StateComputed(Row + 1)) MarkNotComputed(Row + 1);
-    SetRewrapFrom(std::min(FRewrapFrom, Row));
+    SetRewrapFrom(std::min(FRewrap.From, Row));
 }
 
 void TEditorScreenStrings::SetRewrapFrom(int Row) {
-    FRewrapFrom = Row < WaitEnd() ? Row : kNoneWaiting;
-    if (FRewrapFrom == kNoneWaiting) FCutTail = 0;
+    FRewrap.From = Row < WaitEnd() ? Row : TRewrapState::kNone;
+    if (FRewrap.From == TRewrapState::kNone) FRewrap.CutTail = 0;
 }
 
 void TEditorScreenStrings::Hold(int Row) {
-    if (Row >= Count() || Row >= FHeldFrom) return;
+    if (Row >= Count() || Row >= FRewrap.HeldFrom) return;
     // The rows between were computed from the state that reaches Row, which may change now.
-    if (FHeldFrom != kNoneWaiting)
-        TRowAttributeStringList::MarkNotComputed(Row, FHeldFrom);
+    if (FRewrap.HeldFrom != TRewrapState::kNone)
+        TRowAttributeStringList::MarkNotComputed(Row, FRewrap.HeldFrom);
     else
-        FHeldFrom = Row;
+        FRewrap.HeldFrom = Row;
 }
 
 void TEditorScreenStrings::HeldRowsChanging(int Row, int Count, int NewCount) {
-    if (FHeldFrom == kNoneWaiting) return;
-    if (Row + Count <= FHeldFrom) {
-        FHeldFrom += NewCount - Count;
+    if (FRewrap.HeldFrom == TRewrapState::kNone) return;
+    if (Row + Count <= FRewrap.HeldFrom) {
+        FRewrap.HeldFrom += NewCount - Count;
         return;
     }
     // A row's state depends on the rest of its logical line: the held rows from the change's line on
     // lose theirs.
     const int from = LogicalLineStart(Row);
-    if (from <= FHeldFrom) {
-        TRowAttributeStringList::MarkNotComputed(FHeldFrom);
+    if (from <= FRewrap.HeldFrom) {
+        TRowAttributeStringList::MarkNotComputed(FRewrap.HeldFrom);
         DropHeldRows();
     } else {
         TRowAttributeStringList::MarkNotComputed(from);
@@ -300,16 +302,16 @@ void TEditorScreenStrings::HeldRowsChanging(int Row, int Count, int NewCount) {
 }
 
 TRowAttributeData TEditorScreenStrings::GetRowAttributeData(int Index) const {
-    if (Index < FHeldFrom) return TRowAttributeStringList::GetRowAttributeData(Index);
+    if (Index < FRewrap.HeldFrom) return TRowAttributeStringList::GetRowAttributeData(Index);
     TRowAttributeData data = NotComputedRowState();
     data.RowAttribute = RowAttribute(Index);
     return data;
 }
 
 void TEditorScreenStrings::PutRowState(int Index, const TRowAttributeData& Data) {
-    if (Index >= FHeldFrom) {
+    if (Index >= FRewrap.HeldFrom) {
         // The state that reaches the held rows is known: they are right when it is the one they hold.
-        const int held = FHeldFrom;
+        const int held = FRewrap.HeldFrom;
         const bool right = Index == held && SameRowState(TRowAttributeStringList::GetRowAttributeData(held), Data);
         DropHeldRows();
         if (!right) TRowAttributeStringList::MarkNotComputed(held);
@@ -318,14 +320,15 @@ void TEditorScreenStrings::PutRowState(int Index, const TRowAttributeData& Data)
 }
 
 void TEditorScreenStrings::MarkNotComputed(int From) {
-    if (From <= FHeldFrom)
-        TRowAttributeStringList::MarkNotComputed(From, std::min(FHeldFrom, Count()));
+    if (From <= FRewrap.HeldFrom)
+        TRowAttributeStringList::MarkNotComputed(From, std::min(FRewrap.HeldFrom, Count()));
     else
         TRowAttributeStringList::MarkNotComputed(From);
 }
 
 int TEditorScreenStrings::FirstNotComputed(int From) const {
-    return From >= FHeldFrom ? std::max(From, 0) : std::min(TRowAttributeStringList::FirstNotComputed(From), FHeldFrom);
+    return From >= FRewrap.HeldFrom ? std::max(From, 0)
+                                    : std::min(TRowAttributeStringList::FirstNotComputed(From), FRewrap.HeldFrom);
 }
 
 // Cutting the waiting rows
@@ -376,7 +379,7 @@ void TEditorScreenStrings::CutWaitingRows(int Row, std::size_t Bytes) {
     TCutRows rows;
     std::string single; // never filled: a line of one row is cut in place
     std::size_t cut = 0;
-    auto more = [&] { return RewrapPending() && (FRewrapFrom <= Row || cut < Bytes); };
+    auto more = [&] { return RewrapPending() && (FRewrap.From <= Row || cut < Bytes); };
     // The last row of a line narrower than the margin is cut into itself: it stays in place, without the
     // modified bit that no cut row keeps (its colouring state is not computed, as every waiting row's).
     // Such rows are walked in their blocks, as most rows of a text of short lines are.
@@ -387,21 +390,21 @@ void TEditorScreenStrings::CutWaitingRows(int Row, std::size_t Bytes) {
                (text.find('\t') == std::string_view::npos || DisplayWidth(text, layout) < FWrapOption->WrapByte());
     };
     auto stay = [&](std::string_view text, TRowItem& item) {
-        if (FRewrapFrom >= WaitEnd() || !(FRewrapFrom <= Row || cut < Bytes) || !stays(text, item)) return false;
+        if (FRewrap.From >= WaitEnd() || !(FRewrap.From <= Row || cut < Bytes) || !stays(text, item)) return false;
         SetModified(item, false);
         cut += text.size();
-        ++FRewrapFrom;
+        ++FRewrap.From;
         return true;
     };
-    FCutting = true;
+    FRewrap.Cutting = true;
     BeginUpdate();
     while (more()) {
-        WalkRows(FRewrapFrom, stay);
+        WalkRows(FRewrap.From, stay);
         if (!more()) break;
         // The lines to the end of the old rows' block, those that stay included, put in place of their
         // old rows at once: no old row moves but by its own cut, save the rest of the block where the
         // cut stops and a line that reaches into the next block.
-        const int from = FRewrapFrom, blockEnd = std::min(BlockEnd(from), WaitEnd());
+        const int from = FRewrap.From, blockEnd = std::min(BlockEnd(from), WaitEnd());
         int next = from; // the first old row not taken
         rows.Clear();
         bool rest = false; // the last new row is the uncut rest of a line
@@ -440,13 +443,13 @@ void TEditorScreenStrings::CutWaitingRows(int Row, std::size_t Bytes) {
         for (const TRowItem& item : rows.Items) AdjustMarkCounts(item.Marks, 1);
         HeldRowsChanging(from, next - from, rows.Count());
         ReplaceItems(from, next - from, rows.Items.data(), rows.Texts.data(), rows.Count());
-        FRewrapFrom = from + rows.Count() - (rest ? 1 : 0);
+        FRewrap.From = from + rows.Count() - (rest ? 1 : 0);
         // The new rows are not computed, so no row after them may be.
-        if (FRewrapFrom < WaitEnd() && StateComputed(FRewrapFrom)) MarkNotComputed(FRewrapFrom);
+        if (FRewrap.From < WaitEnd() && StateComputed(FRewrap.From)) MarkNotComputed(FRewrap.From);
     }
-    SetRewrapFrom(FRewrapFrom);
+    SetRewrapFrom(FRewrap.From);
     EndUpdate();
-    FCutting = false;
+    FRewrap.Cutting = false;
 }
 
 } // namespace quillon
