@@ -137,9 +137,9 @@ bool GoRelationFromZCommand(std::string_view Line, TKindField Field, const std::
     return JumpToFile(AmnNumTarget(rec.Fields[zcfAmnNum], Field), FileName, true, Target);
 }
 
-int CenterCaretRow(int CaretRow, int TopRow, int VisibleRows, int LineCount) {
+int CenterCaretRow(int CaretRow, int TopRow, int VisibleRows, int RowCount) {
     const int top = CaretRow - VisibleRows / 2;
-    return top >= 0 && top < LineCount && LineCount >= VisibleRows ? top : TopRow;
+    return top >= 0 && top < RowCount && RowCount >= VisibleRows ? top : TopRow;
 }
 
 } // namespace quillon

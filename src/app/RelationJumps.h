@@ -57,7 +57,8 @@ bool GoRelationFromZCommand(std::string_view Line, TKindField Field, const std::
                             TRelationTarget& Target);
 
 // The top row that puts CaretRow in the middle of VisibleRows rows, whether or not it is visible now,
-// or TopRow when the list is shorter than the window or the new top would leave the list.
-int CenterCaretRow(int CaretRow, int TopRow, int VisibleRows, int LineCount);
+// or TopRow when the list is shorter than the window or the new top would leave the list. Rows are
+// display rows: with word wrap a list has more rows than lines, and RowCount counts the rows.
+int CenterCaretRow(int CaretRow, int TopRow, int VisibleRows, int RowCount);
 
 } // namespace quillon

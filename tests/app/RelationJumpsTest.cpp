@@ -100,7 +100,7 @@ TEST(RelationJumps, EveryKindOffersTheJumpsItsRecordNames) {
 
 TEST(RelationJumps, CenterCaretRow) {
     struct Case {
-        int Caret, Top, Visible, Lines, NewTop;
+        int Caret, Top, Visible, Rows, NewTop;
     };
     const Case cases[] = {
         {50, 40, 20, 100, 40},                        // 50 - 10
@@ -110,7 +110,7 @@ TEST(RelationJumps, CenterCaretRow) {
         {59, 40, 20, 100, 49}, {60, 40, 20, 100, 50}, // one below the window
         {20, 60, 20, 100, 10},                        // above the window
     };
-    for (const Case& c : cases) EXPECT_EQ(CenterCaretRow(c.Caret, c.Top, c.Visible, c.Lines), c.NewTop) << c.Caret;
+    for (const Case& c : cases) EXPECT_EQ(CenterCaretRow(c.Caret, c.Top, c.Visible, c.Rows), c.NewTop) << c.Caret;
 }
 
 class CommandJumps : public Fixture {

@@ -72,7 +72,7 @@ bool TfrmEditWindow::CanEditCondition() {
 void TfrmEditWindow::CenterCaret(bool CenterAlways, bool WasVisible) {
     TEditorExVantor& editor = Editor();
     if (WasVisible && !CenterAlways) return;
-    editor.SetTopRow(CenterCaretRow(editor.Row(), editor.TopRow(), editor.RowsPerPage(), editor.Lines().Count()));
+    editor.SetTopRow(CenterCaretRow(editor.Row(), editor.TopRow(), editor.RowsPerPage(), editor.RowCount()));
 }
 
 bool TfrmEditWindow::LineVisible(int Line) const {

@@ -1,6 +1,8 @@
 #include "EditorRewrap.h"
 
+#include "EditorScreenStrings.h"
 #include "EditorUndo.h"
+#include "EditorUtils.h"
 #include "RowStates.h"
 
 #include <algorithm>
@@ -12,6 +14,27 @@ namespace {
 
 // A waiting line is cut in runs of its rows of at least this much text.
 constexpr std::size_t kRunBytes = 64 * 1024;
+
+// The rows of NewRows, which begin with the text New, through the one that holds the last byte of
+// the change that made New of Old (for a change that only took bytes out, the byte after them): the
+// bytes between the longest head (of whole characters) and tail that the two texts share.
+int RowsThroughChange(std::string_view Old, std::string_view New, const TRowAttributeStringList& NewRows) {
+    const std::size_t shorter = std::min(Old.size(), New.size());
+    std::size_t head = 0;
+    while (head < shorter && Old[head] == New[head]) ++head;
+    // Two characters may share a lead byte: the change starts at a character's start.
+    if (head < New.size()) head = static_cast<std::size_t>(CharStartOf(New, static_cast<int>(head)));
+    std::size_t tail = 0;
+    while (tail < shorter - head && Old[Old.size() - 1 - tail] == New[New.size() - 1 - tail]) ++tail;
+    const std::size_t end = New.size() - tail;
+    const std::size_t at = end > head ? end - 1 : head;
+    int row = 0;
+    for (std::size_t start = 0; row < NewRows.Count() - 1; ++row) {
+        start += NewRows.Get(row).size() + (NewRows.RowAttribute(row) == raLineBreak ? 2 : 0);
+        if (start > at) break;
+    }
+    return row + 1;
+}
 
 } // namespace
 
@@ -30,17 +53,6 @@ int TEditorScreenStrings::RecutStart(int Row) const {
         if (first < Row && distance >= reach) break;
     }
     return first;
-}
-
-int TEditorScreenStrings::RowsWrittenBefore(int Waiting, int LastOld, std::size_t HeadSize,
-                                            const TRowAttributeStringList& NewRows) const {
-    // The new rows above the waiting one hold the new text, then the old rows after LastOld that
-    // they reach: as many rows as those old rows are the old rows re-cut, counted from the end.
-    std::size_t bytes = 0;
-    for (int i = 0; i < Waiting; ++i) bytes += NewRows.Get(i).size() + (NewRows.RowAttribute(i) == raLineBreak ? 2 : 0);
-    int reached = 0;
-    for (std::size_t old = HeadSize; old < bytes; ++reached) old += Get(LastOld + 1 + reached).size();
-    return std::max(Waiting - reached, 1);
 }
 
 int TEditorScreenStrings::RowsCutByEdit() const {
@@ -136,6 +148,18 @@ void TEditorScreenStrings::RewrapRows(int First, int LastOld, std::string_view H
     Inverse.Row = First;
     int rows = 0;
     GetRowsText(First, oldCount, Inverse.Attribute, rows, Inverse.Text);
+    // The rows through the one that holds the change are modified; those after them keep the modified
+    // bits of the old rows after the replaced ones: by position from the end when the rows fell back
+    // into place or the line ended (counting the rows of the re-wrapped line, as many more as it grew),
+    // in order after the change when the rest of the line waits.
+    std::size_t oldHead = 0;
+    for (int r = First; r <= LastOld; ++r) oldHead += Get(r).size() + (RowAttribute(r) == raLineBreak ? 2 : 0);
+    const int changed = RowsThroughChange(std::string_view(Inverse.Text).substr(0, oldHead), Head, newRows);
+    const int written = rewrap.Waiting >= 0 ? changed : std::max(n - std::min(last - LastOld, n - 1), changed);
+    for (int i = 0; i < n; ++i) {
+        const int old = rewrap.Waiting >= 0 ? LastOld + 1 + i - written : last - (n - 1 - i);
+        newRows.SetRowModified(i, i < written || (old <= last && RowModified(old)));
+    }
     Inverse.RowCount = n;
     Inverse.Flags = FlagsOf(First, oldCount);
     if (rewrap.Waiting >= 0) {
@@ -145,19 +169,10 @@ void TEditorScreenStrings::RewrapRows(int First, int LastOld, std::string_view H
         Inverse.RowCount = rewrap.Waiting;
     }
 
-    // The rows that hold the new text are modified; those after them keep the modified bits of the
-    // old rows after the replaced ones. When the rows fell back into place, or the line ended, these
-    // are the last rows; when the rest of the line waits, they follow the new text in order.
-    const int written = rewrap.Waiting >= 0 ? RowsWrittenBefore(rewrap.Waiting, LastOld, Head.size(), newRows)
-                                            : n - std::min(last - LastOld, n - 1);
-    for (int i = 0; i < n; ++i) {
-        const int old = rewrap.Waiting >= 0 ? LastOld + 1 + i - written : last - (n - 1 - i);
-        newRows.SetRowModified(i, i < written || (old <= last && RowModified(old)));
-    }
-
     ReplaceCutRows(First, oldCount, newRows);
     // Waiting rows that the re-wrap passed are cut now; those below it moved with it.
-    if (FRewrapFrom != kNoneWaiting) SetRewrapFrom(FRewrapFrom > last ? FRewrapFrom + n - oldCount : First + n);
+    if (FRewrap.From != TRewrapState::kNone)
+        SetRewrapFrom(FRewrap.From > last ? FRewrap.From + n - oldCount : First + n);
     if (rewrap.Waiting >= 0) WaitFrom(First + rewrap.Waiting);
     SetUpdateInfo(First, oldCount, UpdateRowStates(First, true), n);
 }
@@ -222,8 +237,8 @@ void TEditorScreenStrings::UnwrapAll() {
     FMarkCounts.fill(0);
     for (int r = 0; r < rows.Count(); ++r) AdjustMarkCounts(rows.RowMarks(r), 1);
     TakeRows(rows);
-    FRewrapFrom = kNoneWaiting;
-    FCutTail = 0;
+    FRewrap.From = TRewrapState::kNone;
+    FRewrap.CutTail = 0;
     DropHeldRows();
     SetRowAttribute(Count() - 1, lastAttr == raWrapped ? raEndOfText : lastAttr);
     EndUpdate();
@@ -235,51 +250,51 @@ void TEditorScreenStrings::UnwrapAll() {
 void TEditorScreenStrings::BeginRewrap() {
     if ((FirstEditor() && FirstEditor()->Loading()) || Count() == 0) return;
     for (TAttachedEditor* e : FEditors) e->CancelSelection();
-    FRewrapFrom = 0;
-    FCutTail = 0;
+    FRewrap.From = 0;
+    FRewrap.CutTail = 0;
     for (TAttachedEditor* e : FEditors) CutRowsShownBy(*e);
 }
 
 void TEditorScreenStrings::WaitFrom(int Row) {
-    if (FRewrapFrom == kNoneWaiting) {
+    if (FRewrap.From == TRewrapState::kNone) {
         // Only the rest of Row's line waits: the lines below stay cut and hold their states.
         int end = Row;
         WalkRows(Row, [&](std::string_view, const TRowItem& Item) {
             return ++end < Count() && Item.Attribute == raWrapped;
         });
-        FCutTail = Count() - end;
+        FRewrap.CutTail = Count() - end;
         Hold(end);
     }
     // The waiting rows were computed or not as a whole (the prefix rule): the one after Row tells.
     if (Row + 1 < WaitEnd() && StateComputed(Row + 1)) MarkNotComputed(Row + 1);
-    SetRewrapFrom(std::min(FRewrapFrom, Row));
+    SetRewrapFrom(std::min(FRewrap.From, Row));
 }
 
 void TEditorScreenStrings::SetRewrapFrom(int Row) {
-    FRewrapFrom = Row < WaitEnd() ? Row : kNoneWaiting;
-    if (FRewrapFrom == kNoneWaiting) FCutTail = 0;
+    FRewrap.From = Row < WaitEnd() ? Row : TRewrapState::kNone;
+    if (FRewrap.From == TRewrapState::kNone) FRewrap.CutTail = 0;
 }
 
 void TEditorScreenStrings::Hold(int Row) {
-    if (Row >= Count() || Row >= FHeldFrom) return;
+    if (Row >= Count() || Row >= FRewrap.HeldFrom) return;
     // The rows between were computed from the state that reaches Row, which may change now.
-    if (FHeldFrom != kNoneWaiting)
-        TRowAttributeStringList::MarkNotComputed(Row, FHeldFrom);
+    if (FRewrap.HeldFrom != TRewrapState::kNone)
+        TRowAttributeStringList::MarkNotComputed(Row, FRewrap.HeldFrom);
     else
-        FHeldFrom = Row;
+        FRewrap.HeldFrom = Row;
 }
 
 void TEditorScreenStrings::HeldRowsChanging(int Row, int Count, int NewCount) {
-    if (FHeldFrom == kNoneWaiting) return;
-    if (Row + Count <= FHeldFrom) {
-        FHeldFrom += NewCount - Count;
+    if (FRewrap.HeldFrom == TRewrapState::kNone) return;
+    if (Row + Count <= FRewrap.HeldFrom) {
+        FRewrap.HeldFrom += NewCount - Count;
         return;
     }
     // A row's state depends on the rest of its logical line: the held rows from the change's line on
     // lose theirs.
     const int from = LogicalLineStart(Row);
-    if (from <= FHeldFrom) {
-        TRowAttributeStringList::MarkNotComputed(FHeldFrom);
+    if (from <= FRewrap.HeldFrom) {
+        TRowAttributeStringList::MarkNotComputed(FRewrap.HeldFrom);
         DropHeldRows();
     } else {
         TRowAttributeStringList::MarkNotComputed(from);
@@ -287,16 +302,16 @@ void TEditorScreenStrings::HeldRowsChanging(int Row, int Count, int NewCount) {
 }
 
 TRowAttributeData TEditorScreenStrings::GetRowAttributeData(int Index) const {
-    if (Index < FHeldFrom) return TRowAttributeStringList::GetRowAttributeData(Index);
+    if (Index < FRewrap.HeldFrom) return TRowAttributeStringList::GetRowAttributeData(Index);
     TRowAttributeData data = NotComputedRowState();
     data.RowAttribute = RowAttribute(Index);
     return data;
 }
 
 void TEditorScreenStrings::PutRowState(int Index, const TRowAttributeData& Data) {
-    if (Index >= FHeldFrom) {
+    if (Index >= FRewrap.HeldFrom) {
         // The state that reaches the held rows is known: they are right when it is the one they hold.
-        const int held = FHeldFrom;
+        const int held = FRewrap.HeldFrom;
         const bool right = Index == held && SameRowState(TRowAttributeStringList::GetRowAttributeData(held), Data);
         DropHeldRows();
         if (!right) TRowAttributeStringList::MarkNotComputed(held);
@@ -305,14 +320,15 @@ void TEditorScreenStrings::PutRowState(int Index, const TRowAttributeData& Data)
 }
 
 void TEditorScreenStrings::MarkNotComputed(int From) {
-    if (From <= FHeldFrom)
-        TRowAttributeStringList::MarkNotComputed(From, std::min(FHeldFrom, Count()));
+    if (From <= FRewrap.HeldFrom)
+        TRowAttributeStringList::MarkNotComputed(From, std::min(FRewrap.HeldFrom, Count()));
     else
         TRowAttributeStringList::MarkNotComputed(From);
 }
 
 int TEditorScreenStrings::FirstNotComputed(int From) const {
-    return From >= FHeldFrom ? std::max(From, 0) : std::min(TRowAttributeStringList::FirstNotComputed(From), FHeldFrom);
+    return From >= FRewrap.HeldFrom ? std::max(From, 0)
+                                    : std::min(TRowAttributeStringList::FirstNotComputed(From), FRewrap.HeldFrom);
 }
 
 // Cutting the waiting rows
@@ -363,7 +379,7 @@ void TEditorScreenStrings::CutWaitingRows(int Row, std::size_t Bytes) {
     TCutRows rows;
     std::string single; // never filled: a line of one row is cut in place
     std::size_t cut = 0;
-    auto more = [&] { return RewrapPending() && (FRewrapFrom <= Row || cut < Bytes); };
+    auto more = [&] { return RewrapPending() && (FRewrap.From <= Row || cut < Bytes); };
     // The last row of a line narrower than the margin is cut into itself: it stays in place, without the
     // modified bit that no cut row keeps (its colouring state is not computed, as every waiting row's).
     // Such rows are walked in their blocks, as most rows of a text of short lines are.
@@ -374,21 +390,21 @@ void TEditorScreenStrings::CutWaitingRows(int Row, std::size_t Bytes) {
                (text.find('\t') == std::string_view::npos || DisplayWidth(text, layout) < FWrapOption->WrapByte());
     };
     auto stay = [&](std::string_view text, TRowItem& item) {
-        if (FRewrapFrom >= WaitEnd() || !(FRewrapFrom <= Row || cut < Bytes) || !stays(text, item)) return false;
+        if (FRewrap.From >= WaitEnd() || !(FRewrap.From <= Row || cut < Bytes) || !stays(text, item)) return false;
         SetModified(item, false);
         cut += text.size();
-        ++FRewrapFrom;
+        ++FRewrap.From;
         return true;
     };
-    FCutting = true;
+    FRewrap.Cutting = true;
     BeginUpdate();
     while (more()) {
-        WalkRows(FRewrapFrom, stay);
+        WalkRows(FRewrap.From, stay);
         if (!more()) break;
         // The lines to the end of the old rows' block, those that stay included, put in place of their
         // old rows at once: no old row moves but by its own cut, save the rest of the block where the
         // cut stops and a line that reaches into the next block.
-        const int from = FRewrapFrom, blockEnd = std::min(BlockEnd(from), WaitEnd());
+        const int from = FRewrap.From, blockEnd = std::min(BlockEnd(from), WaitEnd());
         int next = from; // the first old row not taken
         rows.Clear();
         bool rest = false; // the last new row is the uncut rest of a line
@@ -427,13 +443,13 @@ void TEditorScreenStrings::CutWaitingRows(int Row, std::size_t Bytes) {
         for (const TRowItem& item : rows.Items) AdjustMarkCounts(item.Marks, 1);
         HeldRowsChanging(from, next - from, rows.Count());
         ReplaceItems(from, next - from, rows.Items.data(), rows.Texts.data(), rows.Count());
-        FRewrapFrom = from + rows.Count() - (rest ? 1 : 0);
+        FRewrap.From = from + rows.Count() - (rest ? 1 : 0);
         // The new rows are not computed, so no row after them may be.
-        if (FRewrapFrom < WaitEnd() && StateComputed(FRewrapFrom)) MarkNotComputed(FRewrapFrom);
+        if (FRewrap.From < WaitEnd() && StateComputed(FRewrap.From)) MarkNotComputed(FRewrap.From);
     }
-    SetRewrapFrom(FRewrapFrom);
+    SetRewrapFrom(FRewrap.From);
     EndUpdate();
-    FCutting = false;
+    FRewrap.Cutting = false;
 }
 
 } // namespace quillon

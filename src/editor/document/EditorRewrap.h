@@ -1,7 +1,7 @@
 #pragma once
 // The re-wrap of the row store (TEditorScreenStrings, EditorScreenStrings.h): the rows an edit cuts
-// again, the cut of the whole text in idle steps and the rows that wait for it, implemented in
-// EditorRewrap.cpp.
+// again, the cut of the whole text in idle steps and the rows that wait for it. The store's members
+// that do it are implemented in EditorRewrap.cpp; the state they keep is TRewrapState, below.
 //
 // Word wrap in steps. Switching word wrap on, or changing the wrap options with it on, cuts at once
 // only the rows that the editors show: from the top of the text through each editor's caret row and
@@ -37,13 +37,15 @@
 // Only the painter, the scroll bars (which grow as the steps go), edits above the waiting rows and
 // the idle work see the partly cut store. The marks of a line's old rows go to its new rows by
 // position, as the cut of the whole text hands them on; colouring states and modified bits are not
-// carried, as before. An edit's undo step holds the rows above the one left waiting, whose text goes
-// on as the rest of the line; its undo and redo re-wrap as the edit did, so that undoing a keystroke
-// near the start of a line of megabytes leaves the rest of the line waiting again and records only
-// the rows it cut.
+// carried, as before. An edit marks modified the rows through the one that holds its change, and
+// the rows after that one take the modified bits of the old rows after the replaced ones, in order
+// (by position from the end when the rows fall back into place). An edit's undo step holds the rows above the one left
+// waiting, whose text goes on as the rest of the line; its undo and redo re-wrap as the edit did, so that undoing a
+// keystroke near the start of a line of megabytes leaves the rest of the line waiting again and records only the rows
+// it cut.
 //
 // An edit that leaves the rest of its line waiting leaves nothing else waiting when nothing waited:
-// the lines below stay cut (FCutTail rows at the end, which no cut touches) and keep their colouring
+// the lines below stay cut (CutTail rows at the end, which no cut touches) and keep their colouring
 // states, held: held rows read as not computed to everyone (the prefix rule of RowStates.h stands),
 // until the computed rows reach the first of them. When the state computed for it is the one it
 // holds, every held row is right (a state follows from the state above and the text, and no held
@@ -51,4 +53,24 @@
 // keystroke in a long wrapped line costs the idle work its own line, not the text below it. A change
 // of the rows moves the held rows with it, and takes their states from those it reaches (from the
 // first row of its line on); a new text, a wrap or a colourer drops them.
-#include "EditorScreenStrings.h"
+#include <limits>
+
+namespace quillon {
+
+// Where the rows wait for their cut and which rows hold their colouring states. With rows Count:
+//   rows 0..From - 1 are cut; rows From..Count - CutTail - 1 wait (none when From is kNone);
+//   the CutTail rows at the end are cut, below waiting rows (0 when none waits);
+//   no row from From on has a computed colouring state, save held rows;
+//   the rows from HeldFrom on are held: they hold states computed one from another, then rows not
+//   computed, and none of their texts changed since; HeldFrom starts a logical line or follows a
+//   change's rows (kNone: no row is held).
+struct TRewrapState {
+    static constexpr int kNone = std::numeric_limits<int>::max();
+
+    int From = kNone;     // the first row not cut yet (TEditorScreenStrings::RewrapFrom)
+    int CutTail = 0;      // rows at the end that are cut though below waiting rows
+    int HeldFrom = kNone; // the first held row
+    bool Cutting = false; // waiting rows are being cut (set around the update bracket)
+};
+
+} // namespace quillon

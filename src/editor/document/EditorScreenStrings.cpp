@@ -88,8 +88,8 @@ void TEditorScreenStrings::SetUpdateState(bool Updating) {
 void TEditorScreenStrings::Changing() {
     ++FVersion;
     // A cut changes only waiting rows, where no state is computed: what lies above them stays.
-    FComputedTo = FCutting ? std::min(FComputedTo, FRewrapFrom) : 0;
-    if (!FCutting || FProvisional.Reaches(FRewrapFrom)) FProvisional.Drop(*this);
+    FComputedTo = FRewrap.Cutting ? std::min(FComputedTo, FRewrap.From) : 0;
+    if (!FRewrap.Cutting || FProvisional.Reaches(FRewrap.From)) FProvisional.Drop(*this);
     if (!FSplicing) FLongRowScans.Clear();
     TRowAttributeStringList::Changing();
 }
@@ -160,8 +160,8 @@ void TEditorScreenStrings::Clear() {
     FUndoObj->Clear();
     SetUpdateInfo(0, Count(), 0, 0);
     TRowAttributeStringList::Clear();
-    FRewrapFrom = kNoneWaiting;
-    FCutTail = 0;
+    FRewrap.From = TRewrapState::kNone;
+    FRewrap.CutTail = 0;
     DropHeldRows();
     FUpdateInfo = {};
     for (TAttachedEditor* e : FEditors) {
@@ -365,7 +365,7 @@ void TEditorScreenStrings::UpdateRows(int Row, int Count, std::string_view Text)
         undo.RowCount = 0;
         undo.Flags = FlagsOf(Row, Count);
         HandDeletedMarks(Row, DeleteCutRows(Row, Count), true);
-        if (FRewrapFrom != kNoneWaiting) SetRewrapFrom(FRewrapFrom - Count);
+        if (FRewrap.From != TRewrapState::kNone) SetRewrapFrom(FRewrap.From - Count);
         SetUpdateInfo(first, Count, UpdateRowStates(Row, true), 0);
         EndUpdate();
         return;
@@ -565,8 +565,8 @@ void TEditorScreenStrings::LoadText(std::string_view Text) {
     }
     FMarkCounts.fill(0);
     TakeRows(rows);
-    FRewrapFrom = kNoneWaiting;
-    FCutTail = 0;
+    FRewrap.From = TRewrapState::kNone;
+    FRewrap.CutTail = 0;
     DropHeldRows();
 }
 

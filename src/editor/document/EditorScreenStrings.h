@@ -20,10 +20,9 @@
 // Invariants:
 //   FMarkCounts[m] == the number of rows that carry mark m (so GetUsedMarks is exact);
 //   the update record is valid (Updated) only from the end of a change to the end of its bracket;
-//   no row from RewrapFrom on has a computed colouring state, save held rows;
-//   the rows from FHeldFrom on hold states computed one from another, then rows not computed, and
-//   none of their texts changed since; FHeldFrom starts a logical line or follows a change's rows.
+//   the rows wait for their cut and hold their states as FRewrap says (TRewrapState, EditorRewrap.h).
 // The store is shared by its editors (std::shared_ptr); an editor that detaches does not free it.
+#include "EditorRewrap.h"
 #include "EditorUndo.h"
 #include "EditorWrap.h"
 #include "RowAttrStrings.h"
@@ -33,7 +32,6 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -204,8 +202,8 @@ public:
 
     // Word wrap in steps (see EditorRewrap.h). The first row not cut yet; the row count when
     // every row is cut.
-    int RewrapFrom() const { return std::min(FRewrapFrom, Count()); }
-    bool RewrapPending() const { return FRewrapFrom < WaitEnd(); }
+    int RewrapFrom() const { return std::min(FRewrap.From, Count()); }
+    bool RewrapPending() const { return FRewrap.From < WaitEnd(); }
     // Cuts the waiting rows until rows 0..Row are cut.
     void RewrapThrough(int Row);
     // Cuts the rows that Editor shows: through its caret row and three screens below its top row (the
@@ -307,12 +305,9 @@ private:
     // Replaces rows First..LastOld by Head, re-wrapped with the rest of the last row's logical line
     // (or the next line) until the rows fall as before, or, in a long line, until Head and the rows
     // an edit cuts (RowsCutByEdit) are cut, the rest then waiting; Inverse gets what undoes it, the
-    // rows above the one left waiting. Rows that hold Head are marked modified, colouring states are
-    // recomputed and the update record is set.
+    // rows above the one left waiting. The rows through the one that holds the change are marked
+    // modified, colouring states are recomputed and the update record is set.
     void RewrapRows(int First, int LastOld, std::string_view Head, TUndoData& Inverse);
-    // The rows of NewRows, the rows of a re-wrap whose row Waiting waits, that hold its new text (the
-    // first HeadSize bytes of the rows) as a re-wrap of the whole line counts them; at least one.
-    int RowsWrittenBefore(int Waiting, int LastOld, std::size_t HeadSize, const TRowAttributeStringList& NewRows) const;
     // The rows an edit cuts at least before it leaves the rest of a long line to wait: those that its
     // colouring walk and the editors' screens reach.
     int RowsCutByEdit() const;
@@ -324,14 +319,14 @@ private:
     void WaitFrom(int Row);
     // Rows from Row on wait (none when Row is past the waiting ones).
     void SetRewrapFrom(int Row);
-    // The row after the last waiting one: the cut rows at the end of the text (FCutTail) follow.
-    int WaitEnd() const { return Count() - FCutTail; }
+    // The row after the last waiting one: the cut rows at the end of the text (CutTail) follow.
+    int WaitEnd() const { return Count() - FRewrap.CutTail; }
     // Rows from Row on hold their states (nothing when rows already do, or Row is past the last row).
     void Hold(int Row);
     // Count rows from Row are about to be replaced by NewCount rows: held rows move with them, and
     // those that the change reaches lose their states.
     void HeldRowsChanging(int Row, int Count, int NewCount);
-    void DropHeldRows() { FHeldFrom = kNoneWaiting; }
+    void DropHeldRows() { FRewrap.HeldFrom = TRewrapState::kNone; }
     bool StateComputed(int Row) const { return GetRowAttributeData(Row).BracketIndex != biNotComputed; }
     // ReplaceInRows' change, made and recorded in Inverse (which undoes it); undo replays it too.
     // The caller's update bracket is made with FSplicing set, so that the marks of long rows stay.
@@ -351,11 +346,7 @@ private:
     TProvisionalStates FProvisional;     // none of its rows is computed; void after any change
     mutable TLongRowScans FLongRowScans; // void after any change but one inside a row
     bool FSplicing = false;              // a change inside rows is being made (set around its bracket)
-    static constexpr int kNoneWaiting = std::numeric_limits<int>::max();
-    int FRewrapFrom = kNoneWaiting; // the first row not cut yet (RewrapFrom)
-    int FCutTail = 0;               // rows at the end that are cut though below waiting rows
-    int FHeldFrom = kNoneWaiting;   // the first held row
-    bool FCutting = false;          // waiting rows are being cut (set around the bracket)
+    TRewrapState FRewrap;                // the rows that wait for their cut and the held rows
 };
 
 } // namespace quillon

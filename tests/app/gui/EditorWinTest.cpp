@@ -744,6 +744,39 @@ TEST_F(EditorWinTest, ItemSearchFindsTheWholeFieldAndScrollsItIntoTheMiddle) {
     EXPECT_EQ(editor.Row(), 115);
 }
 
+// With word wrap a list has more rows than lines: a hit (Ctrl+J, Ctrl+F3) on a row past the number of
+// lines goes to the middle of the view as well (it once stayed on the bottom rows of the view).
+TEST_F(EditorWinTest, ItemSearchCentresRowsPastTheLineCountOfAWrappedList) {
+    std::vector<std::string> lines{Motion({.Num = "1"})};
+    for (int i = 0; i < 150; ++i) lines.push_back(Motion({.Num = std::to_string(10 + i)}));
+    TfrmEditWindow& window = Open(lkMotion, lines);
+    window.resize(600, 400);
+    TEditorExVantor& editor = window.Editor();
+    editor.WrapOption().SetWrapByte(37);
+    editor.SetWordWrap(true);
+    ASSERT_GT(editor.RowCount(), 2 * editor.Lines().Count());
+    // The caret on the first row of Line (the Num field starts it), that row in the middle.
+    auto expectCentred = [&](int Line) {
+        EXPECT_EQ(editor.Row(), editor.Lines().LineToRow(Line));
+        EXPECT_GT(editor.Row() - editor.RowsPerPage() / 2, editor.Lines().Count());
+        EXPECT_EQ(editor.TopRow(), editor.Row() - editor.RowsPerPage() / 2);
+    };
+    auto toTop = [&] {
+        editor.SetRowCol(0, 0);
+        editor.SetTopRow(0);
+    };
+    root->ItemSearchDialog = [](int, TItemSearchRequest& request) {
+        request = {"150", 50, 0, idDown};
+        return true;
+    };
+    Key(window, Qt::Key_J, Qt::ControlModifier);
+    expectCentred(4 + 140);
+    toTop();
+    root->ItemSearchRequest().ItemText = "158";
+    Key(window, Qt::Key_F3, Qt::ControlModifier);
+    expectCentred(4 + 148);
+}
+
 TEST_F(EditorWinTest, F4DescribesTheFieldAtTheCaretUntilTheKeyIsReleased) {
     TfrmEditWindow& window = Open(lkMotion, {Motion({.Num = "5", .Ci = "<44"})});
     CaretOn(window, 3, "<44");

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -406,6 +407,81 @@ TEST(ScreenStringsModel, ColouringStatesAfterRandomEditsUndosAndRedosAreAFreshLo
     expectFreshLoadsStates(-1);
 }
 
+// The rows of a store as the check of an edit's modified bits sees them: where each starts in the
+// text, its text with its line break and its modified bit; the rows from Waiting on wait for their
+// cut (which clears the modified bits of the rows it cuts).
+struct TMarkedRows {
+    struct TRow {
+        std::size_t start;
+        std::string text;
+        bool modified;
+    };
+    std::vector<TRow> rows;
+    std::string text;
+    int waiting;
+
+    explicit TMarkedRows(const TEditorScreenStrings& S) : waiting(S.RewrapFrom()) {
+        for (int r = 0; r < S.Count(); ++r) {
+            std::string row(S.Get(r));
+            if (S.RowAttribute(r) == raLineBreak) row += "\r\n";
+            rows.push_back({text.size(), row, S.RowModified(r)});
+            text += row;
+        }
+    }
+};
+
+// The modified bits after an edit that put text in at text offset At or after it, from the rows Before
+// it and After it; the edit wrote the rows First..Last (the caret's row, or those of a selection)
+// whatever their text. The changed bytes are those between the longest common head (of whole
+// characters, up to At: text put in before a copy of itself is told from the copy) and tail of the
+// two texts. Every row that holds a changed byte is marked. A row that the edit did not write, that
+// did not wait for its cut, and that the edit left where it was keeps its bit: the same text at the
+// same place counted from the start, above the change (a row of the changed line there may become
+// marked, since the rows above a change are cut again, but keeps a mark), or counted from the end,
+// below the change.
+void ExpectMarksOfAnInsert(const TMarkedRows& Before, std::size_t At, int First, int Last, const TMarkedRows& After) {
+    const std::string &old = Before.text, &now = After.text;
+    std::size_t head = 0;
+    while (head < At && head < old.size() && head < now.size() && old[head] == now[head]) ++head;
+    // The head ends at a character's start (two characters may share a lead byte).
+    std::size_t boundary = 0;
+    for (std::size_t at = 0; at <= head; at += at < now.size() && IsLeadByte(now[at]) ? 2 : 1) boundary = at;
+    head = boundary;
+    std::size_t tail = 0;
+    while (tail < std::min(old.size(), now.size()) - head && old[old.size() - 1 - tail] == now[now.size() - 1 - tail])
+        ++tail;
+    const std::size_t changeEnd = now.size() - tail;
+    if (changeEnd == head) return; // nothing was put in
+    for (std::size_t i = 0; i < After.rows.size(); ++i) {
+        const TMarkedRows::TRow& row = After.rows[i];
+        if (row.start < changeEnd && row.start + row.text.size() > head) {
+            ASSERT_TRUE(row.modified) << "row " << i << " holds a changed byte";
+        }
+    }
+    for (int i = 0; i < std::min(static_cast<int>(Before.rows.size()), Before.waiting); ++i) {
+        if (i >= First && i <= Last) continue;
+        const TMarkedRows::TRow& was = Before.rows[static_cast<std::size_t>(i)];
+        if (was.start + was.text.size() <= head) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            if (k >= After.rows.size() || After.rows[k].start != was.start || After.rows[k].text != was.text) continue;
+            // A line break between the row and the change puts the row in a line above the change's.
+            if (old.find('\n', was.start) < head) {
+                ASSERT_EQ(After.rows[k].modified, was.modified) << "row " << i << " above the changed line";
+            } else if (was.modified) {
+                ASSERT_TRUE(After.rows[k].modified) << "row " << i << " of the changed line above the change";
+            }
+        } else if (was.start >= old.size() - tail) {
+            const std::size_t start = was.start + now.size() - old.size();
+            const auto same = std::lower_bound(After.rows.begin(), After.rows.end(), start,
+                                               [](const TMarkedRows::TRow& r, std::size_t at) { return r.start < at; });
+            if (same != After.rows.end() && same->start == start && same->text == was.text) {
+                ASSERT_EQ(same->modified, was.modified)
+                    << "row " << i << " below the change, now row " << (same - After.rows.begin());
+            }
+        }
+    }
+}
+
 // A random walk of edits, undos and redos, checked after every step against a plain std::string of
 // the text: the text, the rows (those of a fresh load of the text), the marks in use and the modified flags
 // that undo and redo give back.
@@ -602,7 +678,13 @@ void RunModel(unsigned seed, bool wordWrap, bool wordBreak, int steps, ModelText
             const bool cutting = s.RewrapPending();
             ModelStep m{text, "", cutting ? std::vector<bool>() : ModifiedFlags(s), {}};
             lastOp = "UpdateRows(" + std::to_string(row) + ", " + std::to_string(rows) + ", [" + insert + "])";
+            const TMarkedRows marked(s);
+            const std::string replaced = s.GetRowsText(row, rows);
+            const std::size_t same =
+                std::mismatch(replaced.begin(), replaced.end(), insert.begin(), insert.end()).first - replaced.begin();
             s.UpdateRows(row, rows, insert);
+            ASSERT_NO_FATAL_FAILURE(ExpectMarksOfAnInsert(marked, offset + same, row, row + rows - 1, TMarkedRows(s)))
+                << "step " << step << ", " << lastOp;
             text.replace(offset, length, insert);
             m.after = text;
             m.modifiedAfter = ModifiedFlags(s);
@@ -896,7 +978,13 @@ void RunEditorModel(unsigned seed, const TEditorWalk& walk) {
             case 2: {
                 const std::string typed = RandomText(rng, 1, 4, pieces);
                 lastOp += "type [" + typed + "]";
+                const TMarkedRows rows(s);
+                const int first = e.IsSelected() ? e.SelStr().StartRow : e.Row();
+                const int last = e.IsSelected() ? e.SelStr().EndRow : e.Row();
+                const std::size_t at = selection == 2 ? std::string::npos : static_cast<std::size_t>(e.SelStart());
                 e.TypeText(typed);
+                ASSERT_NO_FATAL_FAILURE(ExpectMarksOfAnInsert(rows, at, first, last, TMarkedRows(s)))
+                    << "step " << step << ", " << lastOp;
                 break;
             }
             default: lastOp += "delete"; e.DeleteSelection();
@@ -971,6 +1059,36 @@ TEST(EditorModel, RandomEditsInLongLinesWithWordBreakAndColouring) {
         SCOPED_TRACE(seed);
         RunEditorModel(seed, {seed % 2 == 0, 300, true});
     }
+}
+
+// A line of 20,000 bytes wrapped at 37: a quote typed before the last byte of row 119 pushes that
+// byte to row 120 and leaves the rest of the line waiting from row 174; a second quote typed at the
+// end of row 119 lands at the start of row 120, and its re-wrap passes the row that the first left
+// waiting. Each key marks the rows that hold it and the row above (cut again), and no other row; the
+// second once left row 120 unmarked, counting the rows of its text from the rows below.
+TEST(EditorModel, ASecondKeyPastTheRowThatTheFirstLeftWaitingMarksItsRow) {
+    TTestHost host;
+    TEditor e;
+    e.SetHost(&host);
+    e.WrapOption().SetWrapByte(37);
+    e.SetWordWrap(true);
+    e.Lines().SetText(std::string(20000, 'a') + "\r\nend\r\n");
+    TEditorScreenStrings& s = e.ScreenStrings();
+    auto modifiedRows = [&] {
+        std::vector<int> rows;
+        for (int r = 0; r < s.Count(); ++r)
+            if (s.RowModified(r)) rows.push_back(r);
+        return rows;
+    };
+    e.SetRowCol(119, 36);
+    e.TypeText("\"");
+    ASSERT_EQ(s.RewrapFrom(), 174);
+    EXPECT_EQ(modifiedRows(), (std::vector<int>{118, 119}));
+    e.SetRowCol(119, 37);
+    e.TypeText("\"");
+    ASSERT_EQ(s.Get(120).substr(0, 2), "\"a");
+    ASSERT_EQ(s.RewrapFrom(), 174) << "the re-wrap cut the waiting row's text and left the rest there again";
+    EXPECT_EQ(modifiedRows(), (std::vector<int>{118, 119, 120}));
 }
 
 TEST(EditorModel, LinesByIndexInLongLinesWhoseRestsWait) {
