@@ -48,8 +48,8 @@ struct TLineHit {
 
 class TLineSearch {
 public:
-    static constexpr std::size_t kPiece = 65536;       // read at a time
-    static constexpr std::size_t kLookBack = 1 << 18;  // the furthest a way in is sought before the line's start
+    static constexpr std::size_t kPiece = 65536;      // read at a time
+    static constexpr std::size_t kLookBack = 1 << 18; // the furthest a way in is sought before the line's start
     static constexpr std::size_t kNone = std::string::npos;
     // What the line's search does with a match [Start, End) at a line of Length bytes whose CR LF it
     // reads, and with Next, where its next step starts.
@@ -107,16 +107,16 @@ private:
     bool FFold = false;
     TBreakRule FBreakRule = nullptr;
     int FRows = 0;
-    int FTop = 0;                  // the offsets count from this row's start
-    std::size_t FShift = 0;        // see Shift
-    int FRow = 0;                  // reading goes on at byte FRowPos of this row
+    int FTop = 0;           // the offsets count from this row's start
+    std::size_t FShift = 0; // see Shift
+    int FRow = 0;           // reading goes on at byte FRowPos of this row
     std::size_t FRowPos = 0;
-    std::size_t FBegin = 0;        // the offset of FText's first byte
-    std::string FText;             // what is read of the line: a character start up to a character start
-    bool FWhole = false;           // FText reaches the line's end and its CR LF
-    std::size_t FBreakAt = kNone;  // where the CR LF stands once read
-    std::size_t FBound = kNone;    // where a step's bound lies (a character start), kNone when whole
-    bool FStale = true;            // the plain finder does not hold FText yet
+    std::size_t FBegin = 0;       // the offset of FText's first byte
+    std::string FText;            // what is read of the line: a character start up to a character start
+    bool FWhole = false;          // FText reaches the line's end and its CR LF
+    std::size_t FBreakAt = kNone; // where the CR LF stands once read
+    std::size_t FBound = kNone;   // where a step's bound lies (a character start), kNone when whole
+    bool FStale = true;           // the plain finder does not hold FText yet
 };
 
 } // namespace quillon
