@@ -128,7 +128,9 @@ TEST(MotionFormatter, AVListEndingInASlashKeepsItsFieldsInTheirColumns) {
             std::size_t end = 0;
             for (int k = 0; k <= mfHit; ++k) {
                 end += fields[k].size();
-                if (k == mfVx) EXPECT_EQ(end, out[0].find("Vx") + 2) << out[i];
+                if (k == mfVx) {
+                    EXPECT_EQ(end, out[0].find("Vx") + 2) << out[i];
+                }
             }
             EXPECT_EQ(end, out[0].find("Hit") + 3) << out[i];
         }

@@ -729,8 +729,14 @@ TEST_F(EditorControl, SearchForwardAndBackward) {
 // rows that fill about a chunk (also in full width, found by its half-width pattern) and a 50-byte
 // phrase in one long line wrapped at 20 columns, at every offset around a chunk's size, with each
 // option, forwards from the top and backwards from the end and from just after a chunk's size.
-TEST_F(EditorControl, ChunkedSearchFindsWhatTheWholeTextSearchFinds) {
+// The texts are dealt out to kChunkedSearchParts cases, so that the suite's shards share them.
+constexpr int kChunkedSearchParts = 6;
+class ChunkedSearch : public EditorControl, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ChunkedSearch, FindsWhatTheWholeTextSearchFinds) {
     const int chunk = static_cast<int>(TEditor::kSearchChunkSize);
+    int texts = 0; // the texts met so far; this case searches every kChunkedSearchParts-th
+    auto ours = [&texts, part = GetParam()] { return texts++ % kChunkedSearchParts == part; };
     const std::vector<TSearchOptions> optionSets = {0,
                                                     stMatchCase,
                                                     stWholeWord,
@@ -771,6 +777,7 @@ TEST_F(EditorControl, ChunkedSearchFindsWhatTheWholeTextSearchFinds) {
                          const std::string& plain = {}) {
         for (int filler = chunk / 10 - 7; filler <= chunk / 10 + 3; ++filler)
             for (int pad = 0; pad < 10; ++pad) {
+                if (!ours()) continue;
                 std::string text = std::string(pad, 'x') + "\r\n";
                 for (int i = 0; i < filler; ++i) text += "abcdefgh\r\n";
                 SetText(text + phrase + "\r\nabcdefgh\r\n");
@@ -793,13 +800,17 @@ TEST_F(EditorControl, ChunkedSearchFindsWhatTheWholeTextSearchFinds) {
     const std::string phrase = "The quick brown fox jumps over the lazy dog 012345";
     ASSERT_EQ(phrase.size(), 50u);
     for (int at = chunk - 70; at <= chunk + 10; ++at) {
+        if (!ours()) continue;
         std::string line;
         while (static_cast<int>(line.size()) < at) line += "abcdefgh ";
         line.resize(static_cast<std::size_t>(at));
         SetText(line + phrase + " abcdefgh\r\n");
         ASSERT_NO_FATAL_FAILURE(check(phrase, "long line, phrase at " + std::to_string(at)));
     }
+    EXPECT_EQ(texts, 11 * 10 * 2 + 81);
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, ChunkedSearch, ::testing::Range(0, kChunkedSearchParts));
 
 // ---- Selection, clipboard and mouse
 

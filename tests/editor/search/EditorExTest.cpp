@@ -602,7 +602,9 @@ TEST(FindInPieces, EdgesAmongDoubleByteCharactersAndLineBreaks) {
                 const int at = E.SelStart();
                 const std::optional<int> expected = backward ? hits.Prev(at) : hits.Next(at);
                 ASSERT_EQ(backward ? E.FindPrev() : E.FindNext(), expected.has_value()) << find.Find << " row " << row;
-                if (expected) ASSERT_EQ(E.SelStart(), *expected) << find.Find << " row " << row;
+                if (expected) {
+                    ASSERT_EQ(E.SelStart(), *expected) << find.Find << " row " << row;
+                }
             }
         }
     }
@@ -1568,7 +1570,11 @@ TEST(ReplaceAllRandom, AsOneAtATimeAndUndoneAtOnce) {
 // the line's end from every place before they take a short match (".*Z|e"), where replace-all walks
 // the line's kept reverse states back from each replacement. Lines of several kilobytes: compared
 // with the loop on a string (and in an editor below kOracleBytes), which ends within its step bound.
-TEST(ReplaceAllRandom, LongLinesAsOneAtATime) {
+// The rounds are dealt out to kLongLineParts cases, so that the suite's shards share them.
+constexpr int kLongLineParts = 8;
+class ReplaceAllLongLines : public ::testing::TestWithParam<int> {};
+
+TEST_P(ReplaceAllLongLines, AsOneAtATime) {
     const std::vector<std::string> pieces = {
         "e ", "ee", "a comment, commmment; ", "10020 ", "com", "ent", "x", Sj("ア"), "a", "c", Repeat("d", 20)};
     const struct {
@@ -1596,12 +1602,15 @@ TEST(ReplaceAllRandom, LongLinesAsOneAtATime) {
         r.Wrap = true;
         r.Backward = pick(4) != 0;
         r.Row = r.Backward ? -1 : 0;
+        if (round % kLongLineParts != GetParam()) continue;
         CompareRandomRound(r, RoundName(round, r), compared, replaced);
         if (HasFatalFailure()) return;
     }
-    EXPECT_EQ(compared, 200); // a wrapped line: the one-at-a-time way is always sound
-    EXPECT_GT(replaced, 120);
+    EXPECT_EQ(compared, 200 / kLongLineParts); // a wrapped line: the one-at-a-time way is always sound
+    EXPECT_GE(replaced, 3 * compared / 5);     // most rounds find something to replace
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, ReplaceAllLongLines, ::testing::Range(0, kLongLineParts));
 
 } // namespace
 } // namespace quillon
