@@ -30,6 +30,14 @@
 // While a drag rests over the widget its last position is reported again every DragRepeatInterval
 // ms, as the window system's drag loop does elsewhere, so that the view keeps scrolling while the
 // drag rests near an edge.
+//
+// The implementation is one file per concern: EditorWidget.cpp (construction, font and colours, and
+// the host's window calls: client size, invalidation, scrolling, idle work, scroll bars, cursor,
+// clipboard), EditorWidgetPaint.cpp (painting: text rows through the paint plans, gutters, ruler and
+// corner, the caret), EditorWidgetInputMethod.cpp (commits, the composition and its drawing, the
+// input method's queries), EditorWidgetEvents.cpp (event translation: keys and typed bytes, mouse,
+// wheel, scroll bar actions, focus, resize, the context menu) and EditorWidgetDragDrop.cpp (the
+// editor's drags and the drop target's events).
 #include "CellText.h"
 #include "EditorControl.h"
 #include "EditorPropSet.h"
