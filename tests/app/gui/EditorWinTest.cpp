@@ -744,10 +744,15 @@ TEST_F(EditorWinTest, ItemSearchFindsTheWholeFieldAndScrollsItIntoTheMiddle) {
     EXPECT_EQ(editor.Row(), 115);
 }
 
-// With word wrap a list has more rows than lines: a hit (Ctrl+J, Ctrl+F3) on a row past the number of
-// lines goes to the middle of the view as well (it once stayed on the bottom rows of the view).
-TEST_F(EditorWinTest, ItemSearchCentresRowsPastTheLineCountOfAWrappedList) {
-    std::vector<std::string> lines{Motion({.Num = "1"})};
+// With word wrap a list has more rows than lines: a jump to a row past the number of lines, by item
+// search (Ctrl+J, Ctrl+F3) or by a relation jump (Alt+Enter on To or Hit), goes to the middle of the
+// view as well (it once stayed on the bottom rows of the view). The relation jump reads its field
+// from any row of the wrapped line, a field cut by the wrap too, and keeps the caret's column.
+TEST_F(EditorWinTest, JumpsCentreRowsPastTheLineCountOfAWrappedList) {
+    // Blanks before Num put To (frame 150) across the first wrap and Hit (frame 155, the Flag branching)
+    // on the second row.
+    std::vector<std::string> lines{
+        Motion({.Num = std::string(30, ' ') + "1", .To = "150", .Hit = "155", .Flag = "0100"})};
     for (int i = 0; i < 150; ++i) lines.push_back(Motion({.Num = std::to_string(10 + i)}));
     TfrmEditWindow& window = Open(lkMotion, lines);
     window.resize(600, 400);
@@ -755,26 +760,42 @@ TEST_F(EditorWinTest, ItemSearchCentresRowsPastTheLineCountOfAWrappedList) {
     editor.WrapOption().SetWrapByte(37);
     editor.SetWordWrap(true);
     ASSERT_GT(editor.RowCount(), 2 * editor.Lines().Count());
-    // The caret on the first row of Line (the Num field starts it), that row in the middle.
-    auto expectCentred = [&](int Line) {
-        EXPECT_EQ(editor.Row(), editor.Lines().LineToRow(Line));
+    root->ItemSearchRequest() = {"150", 50, 0, idDown};
+    root->ItemSearchDialog = [](int, TItemSearchRequest&) { return true; };
+    struct Case {
+        const char* Key;
+        std::string Field; // the caret this many bytes into Field of line 3; none: at the top
+        int Into;
+        int Line; // the first row of Line goes to the middle
+    };
+    const int to = 4 + 140, hit = 4 + 145;
+    const Case cases[] = {
+        {"Ctrl+J", "", 0, to},        {"Ctrl+F3", "", 0, to},
+        {"Alt+Return", "150", 0, to}, // To on the first row of its line
+        {"Alt+Return", "150", 2, to}, // To's last byte, cut by the wrap onto the second row
+        {"Alt+Enter", "155", 1, hit}, // Hit on the second row
+    };
+    const std::string first = editor.Lines().Get(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Key) + " " + c.Field + " +" + std::to_string(c.Into));
+        // Back to the top as the user goes there: a hit stays selected until the caret is moved by a
+        // key or the mouse, and the relation jump is not offered while anything is selected.
+        Key(window, Qt::Key_Home, Qt::ControlModifier);
+        if (!c.Field.empty()) {
+            const size_t at = first.find(" " + c.Field + " ");
+            ASSERT_NE(at, std::string::npos);
+            editor.SetCaretToLineOffset(editor.Lines().LineToRow(3), static_cast<int>(at) + 1 + c.Into);
+        }
+        const int row = editor.Row(), col = editor.Col();
+        const QKeySequence key(QString::fromLatin1(c.Key));
+        QTest::keyClick(&window.EditorWidget(), key[0].key(), key[0].keyboardModifiers());
+        EXPECT_EQ(editor.Row(), editor.Lines().LineToRow(c.Line)) << "from row " << row;
+        if (!c.Field.empty()) {
+            EXPECT_EQ(editor.Col(), col);
+        }
         EXPECT_GT(editor.Row() - editor.RowsPerPage() / 2, editor.Lines().Count());
         EXPECT_EQ(editor.TopRow(), editor.Row() - editor.RowsPerPage() / 2);
-    };
-    auto toTop = [&] {
-        editor.SetRowCol(0, 0);
-        editor.SetTopRow(0);
-    };
-    root->ItemSearchDialog = [](int, TItemSearchRequest& request) {
-        request = {"150", 50, 0, idDown};
-        return true;
-    };
-    Key(window, Qt::Key_J, Qt::ControlModifier);
-    expectCentred(4 + 140);
-    toTop();
-    root->ItemSearchRequest().ItemText = "158";
-    Key(window, Qt::Key_F3, Qt::ControlModifier);
-    expectCentred(4 + 148);
+    }
 }
 
 TEST_F(EditorWinTest, F4DescribesTheFieldAtTheCaretUntilTheKeyIsReleased) {
