@@ -104,6 +104,34 @@ void BM_FarReplaceAll(benchmark::State& State) {
                    (wrap ? "" : " unwrapped"));
 }
 
+// The same far-reading pattern over many short lines (62 a's and CR LF each), wrapped: each line's
+// kept states are its own, so the time grows with the text, not with its lines times the text.
+// Arguments: the text's length in KB, backwards.
+void BM_FarReplaceAllLines(benchmark::State& State) {
+    const char* pattern = FarPatterns[0];
+    const auto bytes = static_cast<std::size_t>(State.range(0)) << 10;
+    const bool backward = State.range(1) != 0;
+    std::string text;
+    text.reserve(bytes + 64);
+    while (text.size() < bytes) text += std::string(62, 'a') + "\r\n";
+    int count = 0;
+    for (auto _ : State) {
+        State.PauseTiming();
+        TNullHost host;
+        TEditorEx editor;
+        editor.SetHost(&host);
+        editor.SetWordWrap(true);
+        editor.Lines().SetText(text);
+        editor.SetFindString(pattern);
+        editor.SetSearchOptions(sfoRegExp | sfoMatchCase);
+        if (backward) editor.SetSelStart(editor.GetTextLength());
+        State.ResumeTiming();
+        count = editor.ReplaceAll("b", backward);
+    }
+    Report(State, pattern, static_cast<std::size_t>(count), text.size());
+    State.SetLabel(std::string(pattern) + " on 64-byte lines" + (backward ? " backward" : " forward"));
+}
+
 void FarReplaceArgs(benchmark::internal::Benchmark* B) {
     for (int wrap : {1, 0})
         for (int p = 0; p <= static_cast<int>(std::size(FarPatterns)); ++p)
@@ -113,6 +141,7 @@ void FarReplaceArgs(benchmark::internal::Benchmark* B) {
 
 BENCHMARK(BM_FarFindAll)->Apply(FarArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FarReplaceAll)->Apply(FarReplaceArgs)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FarReplaceAllLines)->ArgsProduct({{64, 256, 1024}, {0, 1}})->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FarOniguruma)->Apply(FarOnigurumaArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -38,16 +38,19 @@ void TGapText::Replace(std::size_t Pos, std::size_t Length, std::string_view Wit
     std::copy(With.begin(), With.end(), with);
 }
 
-std::size_t TGapText::Find(char C, std::size_t From) const {
+std::size_t TGapText::Find(char C, std::size_t From, std::size_t Before) const {
     const char* const bytes = FBytes.data();
+    const std::size_t end = std::min(Before, Size());
+    if (From >= end) return std::string::npos;
     if (From < FGap) {
-        if (const void* at = std::memchr(bytes + From, C, FGap - From))
+        if (const void* at = std::memchr(bytes + From, C, std::min(FGap, end) - From))
             return static_cast<std::size_t>(static_cast<const char*>(at) - bytes);
         From = FGap;
+        if (From >= end) return std::string::npos;
     }
-    const std::size_t at = FGapEnd + (From - FGap);
-    const void* hit = at < FBytes.size() ? std::memchr(bytes + at, C, FBytes.size() - at) : nullptr;
-    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - bytes) - (FGapEnd - FGap) : std::string::npos;
+    const std::size_t shift = FGapEnd - FGap;
+    const void* hit = std::memchr(bytes + From + shift, C, end - From);
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - bytes) - shift : std::string::npos;
 }
 
 std::string TGapText::Text() && {

@@ -33,8 +33,8 @@ public:
     // them move. A gap too small for With grows by at least the whole text, so the text moves only as
     // often as its length doubles.
     void Replace(std::size_t Pos, std::size_t Length, std::string_view With);
-    // The offset of the first byte C at or after From, npos when there is none.
-    std::size_t Find(char C, std::size_t From) const;
+    // The offset of the first byte C at or after From and before Before, npos when there is none.
+    std::size_t Find(char C, std::size_t From, std::size_t Before = std::string::npos) const;
     // The whole text, the gap closed.
     std::string Text() &&;
 

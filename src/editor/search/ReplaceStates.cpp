@@ -15,8 +15,8 @@ bool TReplaceStates::Read(std::size_t Start, std::size_t End) {
     FEnd = End;
     FLow.clear();
     FHigh.clear();
-    const std::size_t nul = FText.Find('\0', Start);
-    FFlushes = nul < Start + End ? -1 : FFinder.DFA().Reverse().Flushes();
+    const bool nul = FText.Find('\0', Start, Start + End) != std::string::npos;
+    FFlushes = nul ? -1 : FFinder.DFA().Reverse().Flushes();
     if (FFlushes >= 0) ReadBack(0, 0);
     return Kept();
 }
@@ -27,7 +27,7 @@ std::size_t TReplaceStates::Replaced(std::size_t Pos, std::size_t OldLength, std
     Split(Pos);
     if (Fresh) {
         FHigh.clear();
-        if (FText.Find('\0', FStart + Pos) < FStart + End) FFlushes = -1;
+        if (FText.Find('\0', FStart + Pos, FStart + End) != std::string::npos) FFlushes = -1;
     } else {
         FHigh.resize(FHigh.size() - OldLength);
     }

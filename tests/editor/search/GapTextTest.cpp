@@ -18,7 +18,14 @@ void ExpectSame(const TGapText& G, const std::string& S, bool Backward) {
         EXPECT_EQ(G.Base(), 0U);
     else
         EXPECT_EQ(G.Base() + read.size(), S.size());
-    for (std::size_t from = 0; from <= S.size(); ++from) ASSERT_EQ(G.Find('x', from), S.find('x', from)) << from;
+    for (std::size_t from = 0; from <= S.size(); ++from) {
+        ASSERT_EQ(G.Find('x', from), S.find('x', from)) << from;
+        // Bounded: only an x before the bound counts, the bound on either side of the gap.
+        for (std::size_t before = from; before <= S.size() + 1; ++before) {
+            const std::size_t at = S.find('x', from);
+            ASSERT_EQ(G.Find('x', from, before), at < before ? at : std::string::npos) << from << " to " << before;
+        }
+    }
 }
 
 struct TGapOp {
