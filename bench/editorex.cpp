@@ -160,10 +160,11 @@ void BM_MemmemMiss(benchmark::State& State) {
 BENCHMARK(BM_MemmemMiss)->Unit(benchmark::kMillisecond);
 
 // The Find command's own path: FindNext on a window's editor, from the top of the same 10 MB text, for
-// a string that is not there, matching case and not, beside memmem above: a string that overlaps
-// itself ("zqzqzq") and a regular expression beside one that does not. Arguments: the options, the
-// find string.
-const char* const kMissFinds[] = {"missing words", "zqzqzq", "z[q]zqz[q]"};
+// a string that is not there, matching case and not, beside memmem above: a plain string, one that
+// overlaps itself ("zqzqzq"), a regular expression, and a plain string that holds a line break (the
+// chunked search does not serve it: each line is searched whole). Arguments: the options, the find
+// string.
+const char* const kMissFinds[] = {"missing words", "zqzqzq", "z[q]zqz[q]", "missing\r\nwords"};
 
 void BM_FindNextMiss(benchmark::State& State) {
     TNullHost host;
@@ -180,7 +181,7 @@ void BM_FindNextMiss(benchmark::State& State) {
     State.SetLabel(find);
     State.SetBytesProcessed(State.iterations() * static_cast<int64_t>(SearchTextBody().size()));
 }
-BENCHMARK(BM_FindNextMiss)->ArgsProduct({{sfoMatchCase, 0}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindNextMiss)->ArgsProduct({{sfoMatchCase, 0}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
 
 // F3 and Shift+F3 in one wrapped line of 16 MB beside the same bytes cut into lines of 1,000 bytes,
 // and memmem over those bytes: a press that misses reads the text a piece at a time either way, and
@@ -223,6 +224,8 @@ const TF3Pattern kF3Patterns[] = {
     {"plain", "missing words", "needle", sfoMatchCase},
     {"overlapping", "zqzqzq", "zqzqzq", sfoMatchCase},
     {"regex", "z[q]zqz[q]", "z[q]zqz[q]", sfoMatchCase | sfoRegExp},
+    // No match of it has a bounded length: the pieces are read from the line's start.
+    {"unbounded regex", "zq+zqzq", "zq+zqzq", sfoMatchCase | sfoRegExp},
 };
 
 void BM_LongLineFindNext(benchmark::State& State) {
@@ -256,7 +259,7 @@ void BM_LongLineFindNext(benchmark::State& State) {
     ReportPeak(State, text.size(), peak);
     if (!nearby) State.SetBytesProcessed(State.iterations() * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_LongLineFindNext)->ArgsProduct({{0, 1, 2}, {0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongLineFindNext)->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_LongLineMemmemMiss(benchmark::State& State) {
     const std::string text = LongLineText(false);
