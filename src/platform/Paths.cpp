@@ -57,8 +57,8 @@ bool IsFolder(const fs::file_status& status) { return fs::is_directory(status); 
 // others as OtherSpellings orders them, each followed down until the file is found below it. So the
 // first path found is the one with the earliest spelling at the first level where there is a
 // choice, and the exact path wins whenever it exists. A tree may hold many spellings at every level
-// (or links that lead back up), so the search gives up after entering FoldersLeft folders: its work
-// is at most that many folder listings whatever the tree.
+// (or links that lead back up), so the search gives up after entering FoldersLeft folders by other
+// spellings: its work is at most that many folder listings per level whatever the tree.
 class TPathSearch {
 public:
     // The most folders one lookup enters: far more than the few spellings a copied tree has.
@@ -73,8 +73,9 @@ public:
     std::optional<fs::path> Below(const fs::path& folder, std::size_t level) {
         if (level == FFolders.size()) return FindFileNoCase(folder, FFile.native());
         const std::string& name = FFolders[level].native();
+        // The exact spelling is followed without charge: it never branches.
         if (HasExactly(folder, name, IsFolder))
-            if (std::optional<fs::path> found = Enter(folder / name, level + 1)) return found;
+            if (std::optional<fs::path> found = Below(folder / name, level + 1)) return found;
         for (const fs::path& other : OtherSpellings(folder, name, IsFolder))
             if (std::optional<fs::path> found = Enter(other, level + 1)) return found;
         return std::nullopt;

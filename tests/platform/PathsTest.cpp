@@ -119,6 +119,12 @@ TEST(Paths, TheSearchOfSpellingsIsBounded) {
     EXPECT_EQ(FindPathNoCase(dir.path, deep / "missing.bmp"), std::nullopt);
     EXPECT_EQ(FindPathNoCase(dir.path, deep / "X.BMP"), dir.path / deep / "x.bmp");
     EXPECT_EQ(FindPathNoCase(dir.path, "a/A/a/x.bmp"), dir.path / "a/A/a/x.bmp");
+    // The exact spelling costs nothing of the bound: a path deeper than it is still found.
+    fs::path real = "d";
+    for (int level = 1; level < 100; ++level) real /= "d";
+    fs::create_directories(dir.path / real);
+    Touch(dir.path / real / "y.bmp");
+    EXPECT_EQ(FindPathNoCase(dir.path, real / "y.bmp"), dir.path / real / "y.bmp");
 }
 
 TEST(Paths, FileUrlsKeepEveryByteOfAName) {

@@ -32,7 +32,7 @@ TQtSettingsStore::~TQtSettingsStore() { Flush(); }
 
 QString TQtSettingsStore::UserFileName() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return (folder.isEmpty() ? folder : folder + u'/') + QStringLiteral("Talvane/quillon.ini");
+    return folder + QStringLiteral("/Talvane/quillon.ini");
 }
 
 std::filesystem::path TQtSettingsStore::FilePath() const { return QFile::encodeName(FFileName).toStdString(); }
