@@ -5,7 +5,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <sys/wait.h>
@@ -53,6 +55,23 @@ inline int WaitForProgram(pid_t Pid, int Ms) {
     ::kill(Pid, SIGKILL);
     ::waitpid(Pid, &status, 0);
     return -1;
+}
+
+// Whether a socket listens at Path, as the kernel's table of local sockets says: the socket file
+// appears when it is bound, a moment before it listens, and a start that connects in between is
+// refused and takes the socket over.
+inline bool IsListening(const std::string& Path) {
+    constexpr unsigned long kAcceptsConnections = 0x10000; // the flag a listening socket carries
+    std::ifstream table("/proc/net/unix");
+    std::string line;
+    std::getline(table, line); // the heading
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, refs, protocol, flags, type, state, inode, path;
+        fields >> slot >> refs >> protocol >> flags >> type >> state >> inode >> path;
+        if (path == Path && (std::stoul(flags, nullptr, 16) & kAcceptsConnections)) return true;
+    }
+    return false;
 }
 
 } // namespace quillon

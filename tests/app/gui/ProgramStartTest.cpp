@@ -40,7 +40,8 @@ TEST(ProgramStart, AFifoOrAFolderAsTheSettingsFileDoesNotHoldTheStart) {
         const pid_t first = StartProgram(program, dir.path().toStdString(), {list}, env);
         ASSERT_GT(first, 0);
         const QString socket = runtime + "/quillon-" + QString::number(::geteuid()) + "/QuillonMutex";
-        const bool listening = QTest::qWaitFor([&] { return QFile::exists(socket); }, 30000);
+        const bool listening =
+            QTest::qWaitFor([&] { return IsListening(QFile::encodeName(socket).toStdString()); }, 30000);
         EXPECT_TRUE(listening);
         if (listening) {
             EXPECT_EQ(WaitForProgram(StartProgram(program, dir.path().toStdString(), {list}, env), 30000), 0);
