@@ -299,12 +299,13 @@ bool TEditorEx::FindPrevInChunks(const std::string& Pattern) {
         lines.clear();
         store.AppendLines(top, bottom, std::string::npos, chunk, lines);
         finder.SetChunk(chunk);
-        // The last match of the chunk that its line's bound leaves.
+        // The last match of the chunk that the caret can select.
         std::optional<std::pair<int, TFindMatch>> last;
         std::size_t at = finder.Next(0);
+        TCaretReach reach = NewCaretReach();
         for (std::size_t k = 0; k < lines.size(); ++k) {
             const std::size_t end = k + 1 < lines.size() ? lines[k + 1].Offset : chunk.size();
-            TCaretReach reach = NewCaretReach();
+            reach.Forget(0);
             for (; at < end; at = finder.Next(at + finder.Length())) {
                 const TFindMatch match{static_cast<int>(at - lines[k].Offset) + 1, static_cast<int>(finder.Length())};
                 if (Offered(lines[k].Row, match, reach)) last = {lines[k].Row, match};

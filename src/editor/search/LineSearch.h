@@ -27,7 +27,8 @@
 //
 // What a search holds: the part of the line read, about two pieces, unless a step must read further
 // (a pattern whose walks run to the line's end, as ".*Z|a", reads the rest of the line as the line's
-// search does). A NUL ends every search of the engine at it; the rows never hold one.
+// search does). A NUL ends every search of the engine at it, here as in the whole line's
+// search.
 #include "LineRegExpEx.h"
 
 #include <cstddef>

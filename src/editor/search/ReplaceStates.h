@@ -43,8 +43,8 @@ namespace quillon {
 
 class TReplaceStates {
 public:
-    // The states of the line of Text that starts at the offset Start as Finder searches it; Finder's
-    // pattern and separator stay as they are while they are used.
+    // The states of a line of Text (Read names it) as Finder searches it; Finder's pattern and
+    // separator stay as they are while they are used.
     TReplaceStates(const TLineRegExpEx& Finder, const TGapText& Text) : FFinder(Finder), FText(Text) {}
 
     // Reads the line that starts at Start and is searched up to End (its length, with the line break
@@ -80,7 +80,7 @@ private:
     void Split(std::size_t Pos);
     // Reads back from the lowest state kept after the meeting (the end's when none is) down to Floor,
     // the stacks meeting at Pos; below Pos it stops where a state equals the kept one. Answers the
-    // offset after the last state that it changed there (Pos when none).
+    // offset of the lowest state that it changed there (Pos when none).
     std::size_t ReadBack(std::size_t Pos, std::size_t Floor);
     // The end of the longest match that the forward automaton reads from Pos in state S, or npos;
     // Last: the furthest place the walk looked at.
