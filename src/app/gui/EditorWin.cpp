@@ -116,7 +116,7 @@ void TfrmEditWindow::SetFileName(const std::string& Value) {
     UpdateCaption();
     ActionReLoad->setEnabled(!FFileName.empty());
     ActionCloseAndOpen->setEnabled(!FFileName.empty());
-    UpdateListCommands();
+    KindOrNameChanged();
 }
 
 std::vector<std::string> TfrmEditWindow::Lines() const {

@@ -252,10 +252,12 @@ private:
     void SaveWindowSize();
     // The form's minimum height: the pane's height + 236 while it is shown, else 236.
     void FormConstrainedResize();
-    // The kind's list commands (and so their shortcuts) enabled by ListCommandEnabling as the list and
-    // its selection are now: when the Edit menu opens or a shortcut is pressed, and when the kind or
-    // the file name changes.
+    // The kind's list commands enabled by ListCommandEnabling as the list and its selection are now:
+    // when the Edit menu opens or a shortcut is pressed, and when the kind or the file name changes.
     void UpdateListCommands();
+    // UpdateListCommands for a new kind or file name; the actions the menus refresh stay enabled, as
+    // outside a menu they always are (a shortcut asks the rule when it is pressed).
+    void KindOrNameChanged();
     // The editing commands enabled as the editor and the clipboard are now (while the menu shows).
     void UpdateEditCommands();
     bool HasClipboardText() const;

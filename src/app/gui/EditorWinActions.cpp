@@ -357,7 +357,12 @@ void TfrmEditWindow::KindApplied(int Kind) {
     const std::string_view convert = ListKindInfo(Kind).ConvertHint;
     SetHint(ActionGo, convert.empty() ? kNotAvailable : std::string(convert));
     if (!preview) ShowFramePicture(false);
+    KindOrNameChanged();
+}
+
+void TfrmEditWindow::KindOrNameChanged() {
     UpdateListCommands();
+    EnableShortcuts();
 }
 
 void TfrmEditWindow::EnableShortcuts() {
