@@ -6,6 +6,11 @@
 
 namespace quillon {
 
+namespace {
+// A block's text, and the rows' list, keep an eighth to spare: the first edits do not move them.
+constexpr std::size_t WithSpare(std::size_t N) { return N + N / 8; }
+} // namespace
+
 EStringListError::EStringListError() : Exception("リストのインデックスが範囲を超えています") {}
 
 TRowStringList::TRowStringList() = default;
@@ -127,7 +132,7 @@ void TRowStringList::SpliceBlock(TBlock& B, int First, const TRowSplice* Splices
     // The spare room of KeepSpare, reusing the buffer a block before this one left when it fits.
     if (Spare.capacity() < size || Spare.capacity() > size + size / 4) {
         Spare = std::string();
-        Spare.reserve(size + size / 8);
+        Spare.reserve(WithSpare(size));
     }
     Spare.clear();
     std::size_t copied = 0; // the old text up to here is in Spare
@@ -208,12 +213,12 @@ void TRowStringList::MakeRoom(std::string& Text, std::size_t Grown) {
     // doubles at once (a long row loaded alone, a large paste): then it gets an eighth more, as
     // KeepSpare gives, and the next edit does not move a long row again.
     const std::size_t size = Text.size() + Grown;
-    if (size > Text.capacity()) Text.reserve(std::max(2 * Text.capacity(), size + size / 8));
+    if (size > Text.capacity()) Text.reserve(std::max(2 * Text.capacity(), WithSpare(size)));
 }
 
 void TRowStringList::KeepSpare(std::string& Text) {
     // An eighth to spare: the first edits in the block do not move its text to fresh memory.
-    const std::size_t wanted = Text.size() + Text.size() / 8;
+    const std::size_t wanted = WithSpare(Text.size());
     if (Text.capacity() >= wanted && Text.capacity() <= wanted + Text.size() / 8) return;
     std::string text;
     text.reserve(wanted);
@@ -230,7 +235,7 @@ std::unique_ptr<TRowStringList::TBlock> TRowStringList::PieceOf(const TBlock& B,
                               B.Carries.begin() + static_cast<std::ptrdiff_t>(End));
     const std::size_t from = B.Items[First].Offset;
     const std::size_t size = EndOf(B, End - 1) - from;
-    piece->Text.reserve(size + size / 8); // the spare room of KeepSpare, without a second copy
+    piece->Text.reserve(WithSpare(size)); // the spare room of KeepSpare, without a second copy
     piece->Text.assign(B.Text, from, size);
     for (TRowItem& item : piece->Items) item.Offset -= static_cast<std::uint32_t>(from);
     return piece;
@@ -393,8 +398,8 @@ void TRowStringList::InsertItems(int Index, const TRowItem* Items, const TRowCar
             KeepSpare(FBlocks.back()->Text);
         }
         FBlocks.push_back(std::make_unique<TBlock>());
-        FBlocks.back()->Text.reserve(bytes + bytes / 8);
-        FBlocks.back()->Items.reserve(rows + rows / 8);
+        FBlocks.back()->Text.reserve(WithSpare(bytes));
+        FBlocks.back()->Items.reserve(WithSpare(rows));
         b = static_cast<int>(FBlocks.size()) - 1;
         Renumber(b);
     } else {
@@ -528,7 +533,7 @@ void TRowStringList::ReplaceItems(int Index, int N, const TRowItem* Items, const
         for (; end < NewCount && end - k < kBlockRows && (end == k || bytes + Texts[end].size() < kBlockBytes); ++end)
             bytes += Texts[end].size() + 1;
         auto block = std::make_unique<TBlock>();
-        block->Text.reserve(bytes + bytes / 8);
+        block->Text.reserve(WithSpare(bytes));
         block->Items.assign(Items + k, Items + end);
         for (int i = k; i < end; ++i) {
             block->Items[static_cast<std::size_t>(i - k)].Offset = static_cast<std::uint32_t>(block->Text.size());
