@@ -385,6 +385,8 @@ protected:
     virtual void WMLButtonUp(int X, int Y);
 
 private:
+    // The clipboard's text pasted, as a box or as it stands; the host is told once it is in place.
+    void Paste(bool Box);
     // Message handlers.
     void WMKeyDown(int Key, TLParam KeyData);
     // Key: a byte, or a double-byte character as lead byte x 256 + trail byte.

@@ -328,19 +328,19 @@ void TEditor::CutToClipboard() {
 }
 
 void TEditor::PasteFromClipboard() {
+    if (FHost) Paste(FHost->ClipboardHasBox());
+}
+
+void TEditor::PasteBoxFromClipboard() { Paste(true); }
+
+void TEditor::Paste(bool Box) {
     if (!FHost || !FHost->ClipboardHasText()) return;
     const std::string text = FHost->ClipboardText();
-    if (FHost->ClipboardHasBox())
+    if (Box)
         SetSelTextBox(text);
     else
         SetSelTextBuf(text);
-    FHost->ClipboardTextPasted();
-}
-
-void TEditor::PasteBoxFromClipboard() {
-    if (!FHost || !FHost->ClipboardHasText()) return;
-    SetSelTextBox(FHost->ClipboardText());
-    FHost->ClipboardTextPasted();
+    FHost->ClipboardTextPasted(); // told once the text is in place
 }
 
 void TEditor::SetCursorState(int State) {
