@@ -178,18 +178,21 @@ private:
     };
     bool ScanStep(std::string_view Work, std::size_t Base, const std::string& Pattern, std::size_t From, int Reach,
                   std::size_t BreakAt, std::size_t Before, TScanStep& Step) const;
-    // One step of the search of a line, as ScanStep makes it from From (Before as there) or from kept
+    // Step, one step of the search of a line, is a callable bool(std::size_t From, std::size_t Before,
+    // TScanStep& Step, bool& Short), as ScanStep makes it from From (Before as there) or from kept
     // states (ReplaceStates.h); Short: the step cannot answer from the part of the line it sees, the
-    // search must see more of it or start again.
-    using TLineStep = std::function<bool(std::size_t From, std::size_t Before, TScanStep& Step, bool& Short)>;
+    // search must see more of it or start again. (A template, not a std::function: replace-all makes
+    // a step per replacement.)
     // The steps of a line from From on (From following them) into Steps, up to the first that finds a
     // match taken at or after Start; the last step before Start that finds one taken.
-    std::optional<TScanStep> HitAfter(const TLineStep& Step, std::size_t Start, std::size_t& From, TStepStack& Steps,
-                                      bool& Short) const;
-    // The last step before Start that finds a match taken, whose end Offered takes.
-    std::optional<TScanStep> HitBefore(const TLineStep& Step, std::size_t Start,
-                                       const std::function<bool(std::size_t)>& Offered, std::size_t& From,
-                                       TStepStack& Steps, bool& Short) const;
+    template <typename TLineStep>
+    static std::optional<TScanStep> HitAfter(const TLineStep& Step, std::size_t Start, std::size_t& From,
+                                             TStepStack& Steps, bool& Short);
+    // The last step before Start that finds a match taken, whose end Offered (a callable bool(End))
+    // takes.
+    template <typename TLineStep, typename TOffered>
+    static std::optional<TScanStep> HitBefore(const TLineStep& Step, std::size_t Start, const TOffered& Offered,
+                                              std::size_t& From, TStepStack& Steps, bool& Short);
     // How far past the start of a candidate match the step that found it may have read, so that a
     // change of the line from there on can change the step; -1 when unbounded.
     int SearchReach(const std::string& Pattern) const;

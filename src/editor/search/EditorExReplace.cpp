@@ -152,8 +152,9 @@ void TEditorEx::TStepStack::Clear() {
     Marks.clear();
 }
 
+template <typename TLineStep>
 std::optional<TEditorEx::TScanStep> TEditorEx::HitAfter(const TLineStep& Step, std::size_t Start, std::size_t& From,
-                                                        TStepStack& Steps, bool& Short) const {
+                                                        TStepStack& Steps, bool& Short) {
     TScanStep step;
     while (Step(From, std::string::npos, step, Short)) {
         if (Short) return std::nullopt;
@@ -164,9 +165,10 @@ std::optional<TEditorEx::TScanStep> TEditorEx::HitAfter(const TLineStep& Step, s
     return std::nullopt;
 }
 
+template <typename TLineStep, typename TOffered>
 std::optional<TEditorEx::TScanStep> TEditorEx::HitBefore(const TLineStep& Step, std::size_t Start,
-                                                         const std::function<bool(std::size_t)>& Offered,
-                                                         std::size_t& From, TStepStack& Steps, bool& Short) const {
+                                                         const TOffered& Offered, std::size_t& From, TStepStack& Steps,
+                                                         bool& Short) {
     // Only matches before Start are sought, so a step reads past it no further than its walks; one at
     // the LF of the line break is taken from the CR before it.
     for (;;) {
@@ -354,7 +356,7 @@ bool TEditorEx::TReplaceWalk::ReplaceNextHit() {
     const bool cut = Backward && Reach < 0 && viewStart + view.size() < viewEnd;
     const std::size_t breakAt = RegExp && LineBreak ? Length : std::string::npos;
     bool restart = false;
-    const TLineStep step = [&](std::size_t From, std::size_t Before, TScanStep& Step, bool& Short) {
+    const auto step = [&](std::size_t From, std::size_t Before, TScanStep& Step, bool& Short) {
         if (UseStates) {
             Short = restart = !KeepStates();
             return !Short && StateStep(From, Before, Step);
