@@ -55,7 +55,7 @@ protected:
         window->resize(kResized);
         ASSERT_TRUE(QTest::qWaitFor([window] { return window->size() == kResized; }, 30000));
         Program.Root().OpenDialog = [this] { return list; };
-        window->ActionCloseAndOpen->trigger();
+        window->ActionOpen->trigger();
         EXPECT_EQ(window->FileName(), list);
     }
 
