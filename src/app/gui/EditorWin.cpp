@@ -89,6 +89,7 @@ TfrmEditWindow::TfrmEditWindow(TQuillonRootWin& Root)
     if (row > width()) resize(row, height());
     LoadWindowSize();
     FormConstrainedResize();
+    FOpenedSize = size();
 }
 
 TfrmEditWindow::~TfrmEditWindow() {
@@ -282,7 +283,10 @@ void TfrmEditWindow::LoadWindowSize() {
     resize(StoredExtent(w, width(), screenSize.width()), StoredExtent(h, height(), screenSize.height()));
 }
 
+// A window opened at the stored size (or its own) and not resized leaves the stored values as they
+// are, so that a run that changes nothing writes nothing.
 void TfrmEditWindow::SaveWindowSize() {
+    if (size() == FOpenedSize) return;
     FRoot.Store().WriteInteger(kOptions, "LastWinW", width());
     FRoot.Store().WriteInteger(kOptions, "LastWinH", height());
 }

@@ -22,6 +22,7 @@
 #include <QMainWindow>
 
 #include <QPoint>
+#include <QSize>
 
 #include <array>
 #include <functional>
@@ -288,6 +289,7 @@ private:
     std::vector<QAction*> FShortcutActions;     // enabled outside the menus (see above)
     std::string FFileName;
     bool FModified = false;
+    QSize FOpenedSize;        // the size the window opened with
     bool FReleased = false;   // closing without asking
     bool FHoverHint = false;  // Ctrl is held over the editor: the field under the mouse is described
     bool FCaretHint = false;  // F4 shows the description at the caret

@@ -85,9 +85,13 @@ TQuillonRootWin::TQuillonRootWin(TSettingsStore& Store)
 TQuillonRootWin::~TQuillonRootWin() {
     OnLastWindowClosed = nullptr;
     for (TfrmEditWindow* window : std::vector(FWindows)) delete window;
+    StoreSettings();
+    FAbout.Shutdown(); // with the about box's check box ticked, removes every setting just written
+}
+
+void TQuillonRootWin::StoreSettings() {
     FAbout.SaveVersion();
     SaveSettings(FStore, FSettings);
-    FAbout.Shutdown(); // with the about box's check box ticked, removes every setting just written
 }
 
 void TQuillonRootWin::FormCreate(const std::vector<std::string>& Params) {

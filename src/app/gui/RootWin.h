@@ -58,6 +58,10 @@ public:
     // Opens the first command-line parameter; without one, or when it cannot be read, an empty
     // window, so that the program never runs without a window.
     void FormCreate(const std::vector<std::string>& Params);
+    // Puts what the run keeps in the store: the version, the recent files, the maker and formatter
+    // options. At destruction; and by the program once it has started, so that the store holds from
+    // the start what a run that changes nothing writes.
+    void StoreSettings();
     // The hand-over data of a later start.
     void WMCopyData(std::string_view Data);
     // Asks every window whether it may close (it may ask to save); only when all agree do they all

@@ -1,16 +1,11 @@
 // Quillon's entry point. One instance runs per user: a later start hands its command line to the
 // running instance and ends. The root window opens every list in an edit window of its own.
-#include "CloseRequests.h"
 #include "HandOver.h"
-#include "ListCommandDialogs.h"
 #include "ListFiles.h"
 #include "QtDialogs.h"
 #include "QtMessageService.h"
-#include "QtSettingsStore.h"
-#include "ReNumDlg.h"
-#include "RootWin.h"
+#include "QuillonProgram.h"
 #include "SingleInstance.h"
-#include "inscond.h"
 
 #include <QApplication>
 
@@ -39,22 +34,10 @@ int main(int argc, char* argv[]) {
     InstallQtTranslation(qtTexts);
     TQtMessageService messages;
     TMessageServiceScope messageScope(messages);
-    TQtSettingsStore store;
-    TQuillonRootWin root(store);
-    root.OnLastWindowClosed = [] { QCoreApplication::quit(); };
-    QApplication::setQuitOnLastWindowClosed(false);
-    instance.OnMessage = [&root](std::span<const char> data) { root.WMCopyData({data.data(), data.size()}); };
-    root.FormCreate(params);
-    // The renumber and insert-condition dialogs live for the whole run and are only hidden between uses.
-    TfrmRenum frmRenum;
-    TfrmInsCond frmInsCond;
-    root.CommandDialogs = [&frmRenum](QWidget* owner) {
-        return std::make_unique<TQtListCommandDialogs>(owner, frmRenum);
+    TQuillonProgram program;
+    instance.OnMessage = [&program](std::span<const char> data) {
+        program.Root().WMCopyData({data.data(), data.size()});
     };
-    TQtCondDialog condDialog(frmInsCond);
-    root.ConditionDialog = &condDialog;
-    // A shutdown, `kill`, a hang-up or the session's end asks as closing the windows does.
-    TCloseRequests closeRequests;
-    closeRequests.OnCloseQuery = [&root] { return root.FormCloseQuery(); };
+    program.Start(params);
     return app.exec();
 }

@@ -26,9 +26,13 @@ TQtSettingsStore::TQtSettingsStore() : TQtSettingsStore(UserFileName()) {}
 TQtSettingsStore::TQtSettingsStore(const QString& fileName)
     : FFileName(fileName), FTimerContext(std::make_unique<QObject>()) {
     Load();
+    StartSession();
 }
 
-TQtSettingsStore::~TQtSettingsStore() { Flush(); }
+TQtSettingsStore::~TQtSettingsStore() {
+    Flush();
+    if (FKeepFile && FSections != FSessionStart) TellUnsaved();
+}
 
 QString TQtSettingsStore::UserFileName() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -48,8 +52,15 @@ void TQtSettingsStore::Load() {
         return;
     }
     FKeepFile = true;
-    ShowError(
-        FileMessage("設定ファイルを読み込めませんでした", file, opened.Handle ? ErrorCause(error) : opened.Cause()));
+    FReadCause = opened.Handle ? ErrorCause(error) : opened.Cause();
+    ShowError(FileMessage("設定ファイルを読み込めませんでした", file, FReadCause) +
+              "\n既定の設定で起動します。今回変更した設定は保存されません。");
+}
+
+void TQtSettingsStore::TellUnsaved() const {
+    Messages().Show(FileMessage("設定ファイルを読み込めなかったため、今回変更した設定は保存されませんでした",
+                                FilePath(), FReadCause),
+                    "警告", TMsgIcon::Warning, TMsgButtons::OK);
 }
 
 void TQtSettingsStore::Changed() {
@@ -67,8 +78,7 @@ std::optional<std::string> TQtSettingsStore::ReadValue(const std::string& sectio
 }
 
 void TQtSettingsStore::WriteValue(const std::string& section, const std::string& name, const std::string& value) {
-    FSections[section][name] = value;
-    Changed();
+    Store(section, name, value);
 }
 
 std::optional<TBytes> TQtSettingsStore::ReadBinary(const std::string& section, const std::string& name) {
@@ -80,7 +90,15 @@ std::optional<TBytes> TQtSettingsStore::ReadBinary(const std::string& section, c
 }
 
 void TQtSettingsStore::WriteBinary(const std::string& section, const std::string& name, const TBytes& value) {
-    FSections[section][name] = value;
+    Store(section, name, value);
+}
+
+// A value written as it is held changes nothing, and the file is not written for it.
+void TQtSettingsStore::Store(const std::string& section, const std::string& name, TIniValue value) {
+    TIniSection& held = FSections[section];
+    const auto found = held.find(name);
+    if (found != held.end() && found->second == value) return;
+    held.insert_or_assign(name, std::move(value));
     Changed();
 }
 
@@ -107,8 +125,11 @@ void TQtSettingsStore::EraseSection(const std::string& section) {
     if (std::erase_if(FSections, under) > 0) Changed();
 }
 
+// A file that was not read stays; with the settings removed nothing of the run is wanted any more,
+// so nothing is told of it either.
 void TQtSettingsStore::DeleteKey() {
     FSections.clear();
+    FSessionStart.clear();
     FDirty = false;
     if (!FKeepFile) QFile::remove(FFileName);
 }

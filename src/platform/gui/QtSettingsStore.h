@@ -4,8 +4,11 @@
 //
 // The file is read once, at construction (IniText.h: as QSettings reads it, but a value is always
 // one text), without waiting: a FIFO or a device in its place is refused at once, as is a file that
-// cannot be read, with a message naming it. The settings then start from their defaults, and the
-// file, whose contents were not read, is neither written over nor removed in this run. The values
+// cannot be read, with a message naming it and saying that what the run changes will not be saved.
+// The settings then start from their defaults, and the file, whose contents were not read, is
+// neither written over nor removed in this run; when the run's values differ at the end from those
+// it began with (StartSession), the user is told once, at destruction, that they were not saved.
+// The values
 // are held here and the file is written here, whole, through a new file renamed over the old one
 // (SaveFileReplacing). QSettings itself never writes it: its writing reports neither why it failed
 // nor a write that came out short, and it then puts the short file in place of the old one. What
@@ -48,6 +51,10 @@ public:
     // Writes pending changes to disk; the first failure is told (see above).
     void Flush();
     QString FileName() const { return FFileName; }
+    // The values as they stand now are those the run began with: the program calls it once its
+    // start-up has written what a run that changes nothing writes. Until then the run began with
+    // the values read at construction.
+    void StartSession() { FSessionStart = FSections; }
 
     // The user's settings file, where QSettings keeps the INI file of organisation "Talvane" and
     // application "quillon" (so the settings of earlier runs stay): "Talvane/quillon.ini" in the
@@ -58,7 +65,9 @@ public:
 private:
     std::filesystem::path FilePath() const;
     void Load();
+    void Store(const std::string& section, const std::string& name, TIniValue value);
     void Changed(); // a write is due
+    void TellUnsaved() const;
 
     QString FFileName;
     TIniSections FSections;                 // no section is empty
@@ -66,6 +75,8 @@ private:
     bool FDirty = false;                    // the file lacks changes made here
     bool FFailureTold = false;              // a failed write was told; no other will be
     bool FKeepFile = false;                 // the file was there but not read: it is left alone
+    std::string FReadCause;                 // why it was not read, while FKeepFile
+    TIniSections FSessionStart;             // the values the run began with
 };
 
 } // namespace quillon

@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -301,8 +302,9 @@ TEST_F(SettingsStoreTest, TheProgramsStoreKeepsItsValuesInTheUsersFile) {
 // A FIFO in the settings file's place once blocked the start in open() (holding the single-instance
 // socket, so every later start hung too), first in the QSettings made only to tell the file's name;
 // a folder or a socket cannot be read either. Each is refused at once, by the store as the program
-// makes it, with a message naming the file and a cause in Japanese; the settings start from their
-// defaults, and what stands there is neither written over nor removed.
+// makes it, with a message naming the file and a cause in Japanese and saying that changes will not
+// be saved; the settings start from their defaults, what stands there is neither written over nor
+// removed, and the run's change is told at its end not to have been saved.
 TEST_F(SettingsStoreTest, ASpecialFileInItsPlaceIsRefusedAndLeftAlone) {
     const struct {
         const char* Kind;
@@ -323,8 +325,9 @@ TEST_F(SettingsStoreTest, ASpecialFileInItsPlaceIsRefusedAndLeftAlone) {
         {
             TQtSettingsStore store;
             ASSERT_EQ(messages.Shown.size(), 1u) << c.Kind;
-            EXPECT_EQ(messages.Shown[0].Text,
-                      "設定ファイルを読み込めませんでした\n" + file().toStdString() + "\n" + c.Cause);
+            EXPECT_EQ(messages.Shown[0].Text, "設定ファイルを読み込めませんでした\n" + file().toStdString() + "\n" +
+                                                  c.Cause +
+                                                  "\n既定の設定で起動します。今回変更した設定は保存されません。");
             EXPECT_EQ(messages.Shown[0].Icon, TMsgIcon::Error);
             EXPECT_EQ(store.ReadInteger("Options", "CreateMode", 2), 2);
             store.WriteString("Options", "CreateMode", "1");
@@ -332,7 +335,12 @@ TEST_F(SettingsStoreTest, ASpecialFileInItsPlaceIsRefusedAndLeftAlone) {
             QCoreApplication::sendPostedEvents();
             store.Flush();
         }
-        EXPECT_EQ(messages.Shown.size(), 1u) << c.Kind << ": no write was tried";
+        ASSERT_EQ(messages.Shown.size(), 2u) << c.Kind << ": no write was tried";
+        EXPECT_EQ(messages.Shown[1].Text,
+                  "設定ファイルを読み込めなかったため、今回変更した設定は保存されませんでした\n" +
+                      file().toStdString() + "\n" + c.Cause);
+        EXPECT_EQ(messages.Shown[1].Title, "警告");
+        EXPECT_EQ(messages.Shown[1].Icon, TMsgIcon::Warning);
         struct stat st {};
         ASSERT_EQ(::lstat(name.constData(), &st), 0) << c.Kind;
         EXPECT_EQ(st.st_mode & S_IFMT, c.Type) << c.Kind;
@@ -342,6 +350,78 @@ TEST_F(SettingsStoreTest, ASpecialFileInItsPlaceIsRefusedAndLeftAlone) {
                   c.Type == S_IFDIR ? 0 : 1)
             << c.Kind << ": no temporary left";
     }
+}
+
+// A run whose file was not read is told at its end only when its values differ from those it began
+// with (StartSession): not for what start-up wrote, nor for a value written back as it was, nor
+// after the settings were removed; and only once.
+TEST_F(SettingsStoreTest, AnUnreadFilesRunIsToldOnlyOfAChange) {
+    const struct {
+        const char* Run;
+        std::function<void(TQtSettingsStore&)> Session;
+        bool Told;
+    } cases[] = {
+        {"nothing", [](TQtSettingsStore&) {}, false},
+        {"the same value", [](TQtSettingsStore& s) { s.WriteString("Options", "History", "/start.lst"); }, false},
+        {"a new value", [](TQtSettingsStore& s) { s.WriteString("Options", "History", "/other.lst"); }, true},
+        {"a new name", [](TQtSettingsStore& s) { s.WriteBinary("ColourerProperties", "Motion", {1}); }, true},
+        {"a deletion", [](TQtSettingsStore& s) { s.DeleteValue("Options", "History"); }, true},
+        {"a section erased", [](TQtSettingsStore& s) { s.EraseSection("Options"); }, true},
+        {"a value changed and put back",
+         [](TQtSettingsStore& s) {
+             s.WriteString("Options", "History", "/other.lst");
+             s.WriteString("Options", "History", "/start.lst");
+         },
+         false},
+        {"the settings removed",
+         [](TQtSettingsStore& s) {
+             s.WriteString("Options", "History", "/other.lst");
+             s.DeleteKey();
+         },
+         false},
+    };
+    ASSERT_TRUE(QDir().mkpath(file()));
+    for (const auto& c : cases) {
+        TScriptedMessages messages;
+        TMessageServiceScope scope(messages);
+        {
+            TQtSettingsStore store(file());
+            store.WriteString("Options", "History", "/start.lst");
+            store.StartSession();
+            c.Session(store);
+            store.Flush();
+            QCoreApplication::sendPostedEvents();
+            EXPECT_EQ(messages.Shown.size(), 1u) << c.Run << ": told only at the end";
+        }
+        ASSERT_EQ(messages.Shown.size(), c.Told ? 2u : 1u) << c.Run;
+        if (c.Told) EXPECT_EQ(messages.Shown[1].Icon, TMsgIcon::Warning) << c.Run;
+        EXPECT_TRUE(QFileInfo(file()).isDir()) << c.Run;
+    }
+}
+
+// A value written as the file holds it changes nothing: the file is not written again.
+TEST_F(SettingsStoreTest, AValueWrittenAsHeldLeavesTheFileAlone) {
+    {
+        TQtSettingsStore store(file());
+        store.WriteString("Options", "History", "/a.lst");
+        store.WriteBinary("ColourerProperties", "Motion", {1, 2});
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(file()).constData(), &before), 0);
+    {
+        TQtSettingsStore store(file());
+        store.WriteString("Options", "History", "/a.lst");
+        store.WriteBinary("ColourerProperties", "Motion", {1, 2});
+        store.Flush();
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(file()).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "not replaced";
+    {
+        TQtSettingsStore store(file());
+        store.WriteString("Options", "Empty", ""); // a new value, however empty, is a change
+    }
+    EXPECT_EQ(TQtSettingsStore(file()).ReadValue("Options", "Empty"), "");
 }
 
 // A file saved by an editor that starts UTF-8 with a byte-order mark kept its first section out of
