@@ -460,18 +460,20 @@ TEST_F(RootWinTest, ASecondStartHandsOverANameWithABarWhole) {
 // and the file name and offsets show in the kind's colours, with no caret move.
 TEST_F(RootWinTest, AHandedOverBitmapListIsPaintedInItsColoursAtOnce) {
     int cancelled = 0;
-    auto openAndCancel = [&cancelled](TEditorExProp& prop, TColourer* colourer) {
+    auto openAndCancel = [&cancelled](TEditorExProp& prop, int kind, TColourer* colourer) {
         TVEditWin form;
-        EXPECT_TRUE(form.Setup(prop, colourer, nullptr));
+        EXPECT_TRUE(form.Setup(prop, kind, colourer, nullptr));
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
         form.Button_Cancel->click();
         cancelled += form.result() == QDialog::Rejected;
         return form.result() == QDialog::Accepted;
     };
-    root->PropertyEditor.EditEditorProperties = [&](TEditorExProp& prop) { return openAndCancel(prop, nullptr); };
-    root->PropertyEditor.EditEditorAndColourer = [&](TEditorExProp& prop, TOrvColourer& colourer) {
-        return openAndCancel(prop, &colourer);
+    root->PropertyEditor.EditEditorProperties = [&](TEditorExProp& prop) {
+        return openAndCancel(prop, lkText, nullptr);
+    };
+    root->PropertyEditor.EditEditorAndColourer = [&](TEditorExProp& prop, int kind, TOrvColourer& colourer) {
+        return openAndCancel(prop, kind, &colourer);
     };
     const std::string list = Utf8ToCp932("10 CHARA.BMP\r\n10:-8:16 a b.bmp\r\n12:1:2:3 x.bmp\r\n");
     for (const char* first : {"", "Bmp1.lst"}) {
@@ -719,7 +721,7 @@ TEST_F(RootWinTest, ReplaceAllOfAFarReadingPatternInALongLineEnds) {
 }
 
 TEST_F(RootWinTest, EditedSettingsReachEveryWindowOfTheKind) {
-    root->PropertyEditor.EditEditorAndColourer = [](TEditorExProp& prop, TOrvColourer&) {
+    root->PropertyEditor.EditEditorAndColourer = [](TEditorExProp& prop, int, TOrvColourer&) {
         prop.SetColor(clRed);
         return true;
     };
