@@ -15,6 +15,7 @@
 #include "ProgramRuns.h"
 #include "QtMessageService.h"
 #include "QtSettingsStore.h"
+#include "RootWindowTest.h"
 #include "ScreenPixels.h"
 #include "SingleInstance.h"
 #include "VEdt.h"
@@ -47,30 +48,17 @@ namespace {
 
 const std::string kComment = "; 立ちモーション";
 
-class RootWinTest : public ::testing::Test {
+// The shared root window with file dialogs that answer what the test says and a count of the
+// times its last window closed.
+class RootWinTest : public test::TRootWindowTest<> {
 protected:
-    fs::path dir = MakeDir();
-    TScriptedMessages messages;
-    TMessageServiceScope scope{messages};
-    std::unique_ptr<TQtSettingsStore> store = std::make_unique<TQtSettingsStore>(QStr((dir / "quillon.ini").string()));
-    std::unique_ptr<TQuillonRootWin> root = MakeRoot();
     std::string openName, saveName; // what the file dialogs answer
     int lastClosed = 0;
 
-    static fs::path MakeDir() {
-        std::string tmpl = (fs::temp_directory_path() / "quillon-root-XXXXXX").string();
-        return AbsolutePath(::mkdtemp(tmpl.data()));
-    }
-    std::unique_ptr<TQuillonRootWin> MakeRoot() {
-        auto result = std::make_unique<TQuillonRootWin>(*store);
-        result->OpenDialog = [this] { return openName; };
-        result->SaveDialog = [this](const std::string&) { return saveName; };
-        result->OnLastWindowClosed = [this] { ++lastClosed; };
-        return result;
-    }
-    void TearDown() override {
-        root.reset();
-        fs::remove_all(dir);
+    RootWinTest() {
+        root->OpenDialog = [this] { return openName; };
+        root->SaveDialog = [this](const std::string&) { return saveName; };
+        root->OnLastWindowClosed = [this] { ++lastClosed; };
     }
     static QString QStr(const std::string& s) { return QString::fromStdString(s); }
     // A motion list in Shift-JIS with CR LF line ends.
@@ -87,7 +75,6 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    TfrmEditWindow& Window(int index) { return *root->WindowAt(index); }
     int KindOf(int index) { return root->KindOf(Window(index).Editor()); }
     // Types Text at the start of the last row.
     void TypeOnLastRow(TfrmEditWindow& window, const char* text) {
