@@ -14,11 +14,9 @@ std::unique_ptr<TOrvColourer> CreateKindColourer(int Kind) {
     return create ? create() : nullptr;
 }
 
-int ColourerKind(const TColourer& Colourer) {
-    const std::string& name = Colourer.ClassInfo().ClassName;
-    for (int kind = lkMotion; kind < kListKindCount; ++kind)
-        if (ListKindInfo(kind).ColourerClass == name) return kind;
-    return 0;
+bool ColourerFitsKind(int Kind, const TColourer& Colourer) {
+    const TListKindInfo& record = KindRecord(Kind);
+    return record.CreateColourer && Colourer.ClassInfo().ClassName == record.ColourerClass;
 }
 
 TKindColourers::TKindColourers() {
@@ -27,8 +25,8 @@ TKindColourers::TKindColourers() {
 }
 
 TOrvColourer* TKindColourers::Colourer(int Kind) const {
-    // Only a kind whose record makes a colourer has one; plain text and a number that names no kind
-    // have none.
+    // Every list kind has one, as its record must make one; plain text and a number that names no
+    // kind have none.
     return KindRecord(Kind).CreateColourer ? FColourers[static_cast<std::size_t>(Kind)].get() : nullptr;
 }
 
@@ -65,7 +63,7 @@ bool EditCopies(int Kind, TEditorExProp& Prop, TOrvColourer* Colourer, const TPr
     }
     std::unique_ptr<TOrvColourer> colourer = CreateKindColourer(Kind);
     CopyColourerColors(*colourer, *Colourer);
-    if (!Editor.EditEditorAndColourer || !Editor.EditEditorAndColourer(prop, *colourer)) return false;
+    if (!Editor.EditEditorAndColourer || !Editor.EditEditorAndColourer(prop, Kind, *colourer)) return false;
     Prop.Assign(prop);
     CopyColourerColors(*Colourer, *colourer);
     return true;
@@ -78,7 +76,7 @@ bool EditKindProperties(TSettingsStore& Store, int Kind, TEditorExProp& Prop, TO
     if (KindRecord(Kind).ValueName.empty()) return false; // a number that names no kind
     if (Kind == lkText)
         Colourer = nullptr;
-    else if (!Colourer || ColourerKind(*Colourer) != Kind)
+    else if (!Colourer || !ColourerFitsKind(Kind, *Colourer))
         return false;
     if (!EditCopies(Kind, Prop, Colourer, Editor)) return false;
     const std::string name(ListKindInfo(Kind).ValueName);

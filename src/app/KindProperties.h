@@ -21,8 +21,9 @@ extern const char* const ColourerPropertiesSection; // "ColourerProperties": one
 
 // A new colourer of a list kind with every colour at clNone, or null for plain text or any other number.
 std::unique_ptr<TOrvColourer> CreateKindColourer(int Kind);
-// The list kind whose colourer class Colourer is (exactly), or 0.
-int ColourerKind(const TColourer& Colourer);
+// Whether Colourer may colour a list of Kind: Kind is a list kind and Colourer is of the class its
+// record makes (two kinds may share a class, so a colourer never tells its kind).
+bool ColourerFitsKind(int Kind, const TColourer& Colourer);
 
 // One colourer of every list kind, made by CreateKindColourer.
 class TKindColourers {
@@ -43,10 +44,11 @@ void CopyColourerColors(TOrvColourer& Dest, const TOrvColourer& Source);
 bool LoadKindProperties(TSettingsStore& Store, int Kind, TEditorExProp& Prop);
 
 // The settings window as the property editing sees it: each edits the objects it is given in place
-// and answers true when the user confirmed.
+// and answers true when the user confirmed. A list kind's settings come with the kind, which decides
+// the window's colour items and samples, and its colourer, which fits it.
 struct TPropertyEditor {
     std::function<bool(TEditorExProp& Prop)> EditEditorProperties;
-    std::function<bool(TEditorExProp& Prop, TOrvColourer& Colourer)> EditEditorAndColourer;
+    std::function<bool(TEditorExProp& Prop, int Kind, TOrvColourer& Colourer)> EditEditorAndColourer;
 };
 
 // What the root window provides: every open window showing a list of Kind (the one whose settings
@@ -56,7 +58,7 @@ struct TPropertyEditor {
 using TApplyKindProperties = std::function<void(int Kind, const TEditorExProp& Prop, TOrvColourer* Colourer)>;
 
 // Edits the settings of Kind: Prop (the kind's property set) and, for a list kind, Colourer (the
-// root's shared colourer of the kind, of the kind's class). Confirmed: Prop and Colourer take the
+// root's shared colourer of the kind, which fits it). Confirmed: Prop and Colourer take the
 // edited values, Prop is stored under the kind's value name, the colourer likewise (never for plain
 // text), and Apply runs once. Cancelled, or a colourer that does not belong to Kind: nothing
 // changes. Answers whether the settings were confirmed.

@@ -99,10 +99,11 @@ struct TListKindInfo {
     std::string_view FirstLineMark{}; // the first three characters of a trimmed first line that mark
                                       // the kind; empty for a kind known by its name only
     std::string_view ValueName{};     // settings value of the kind's editor properties and colours
-    std::string_view ColourerClass{}; // empty for plain text
+    std::string_view ColourerClass{}; // the class CreateColourer makes; empty for plain text
     std::string_view Title{};         // the kind as the user knows it (the new-list menu's words)
     std::string_view HintFile{};      // the kind's item hint file (looked up in the hint folders); empty for none
-    // A new colourer of the kind with every colour at clNone; null for plain text.
+    // A new colourer of the kind with every colour at clNone. Every list kind has one (the callers
+    // that walk the kinds take a colourer of each); null for plain text alone.
     std::unique_ptr<TOrvColourer> (*CreateColourer)() = nullptr;
     // Fills the lines of a new list of the kind (the caller hands an empty list); null for plain text.
     void (*NewList)(std::vector<std::string>& Lines) = nullptr;

@@ -52,67 +52,68 @@ void ExpectDescriptions(int ListKind, const std::vector<Case>& Cases) {
 
 TEST(MotionLineHint, DecodesEveryDescribedField) {
     ExpectDescriptions(
-        lkMotion, {
-                      {54, "12", "De: 12"},
-                      {54, "E-12", "De: -12 (敵ｷｬﾗ相対)"},
-                      {54, "C3", "De: 3 (自ｷｬﾗ相対)"},
-                      {54, "T0", "De: 0 (ﾀｰｹﾞｯﾄ相対)"},
-                      {54, "Ex", "De: Ex"},
-                      {54, "-", "De: -"},
-                      {55, "44", "Ci: 必殺技／無敵"},
-                      {55, "-1", "Ci: 復帰待ち"},
-                      {55, "53", "Ci: 起き上がり中等の無敵時間（攻撃判定なし）"},
-                      {55, "<44", "Ci: <44"},
-                      {55, "47", "Ci: 47"},
-                      {59, "8", "Rx: 画面基準移動"},
-                      {59, "0", "Rx: 移動量保存、自分基準移動"},
-                      {61, "9", "Ry: ステージ基準移動"},
-                      {61, "10", "Ry: 10"},
-                      {61, "-1", "Ry: -1"},
-                      {59, "a", "Rx: a"},
-                      {64, "1", "CL: 大食らい、"},
-                      {64, "6", "CL: ふらふら"},
-                      {64, "7", "CL: 7"},
-                      {65, "U", "G: 上段"},
-                      {65, "TG", "G: 地上投げ"},
-                      {65, "T", "G: 地上投げ"},
-                      {65, "N2", "G: 演出用(ﾋｯﾄｽﾄｯﾌﾟで止まる)"},
-                      {65, "u", "G: u"},
-                      {69, "000000000000", "Flag: なし"},
-                      {69, "", "Flag: なし"},
-                      {69, "300000000000", "Flag 設定値\r\n飛び道具 3 発射"},
-                      {69, "0123", "Flag 設定値\r\nﾋｯﾄ or ｶﾞｰﾄﾞで分岐\r\nﾋｯﾄで対象物食らい分岐\r\n現在と逆方向向き"},
-                      {69, "0004", "Flag 設定値\r\n敵キャラ向きと同向き"},
-                      {69, "00095", "Flag 設定値\r\nﾗﾝﾀﾞﾑ分岐 50%"},
-                      {69, "000004x", "Flag 設定値\r\n毒\r\n暗転時動作可"},
-                      {69, "0000000/3", "Flag 設定値\r\nｶﾞｰﾄﾞｹﾞｰｼ 1 Dot減少\r\n超技ｹﾞｰｼ 3 Dot増加"},
-                      {69, "0000000008-A",
-                       "Flag 設定値\r\n敵ｷｬﾗにも自ｷｬﾗにも当たる(飛び道具)\r\nﾋｯﾄｽﾄｯﾌﾟ 0 ﾌﾚｰﾑ\r\nｶﾞｰﾄﾞｽﾄｯﾌﾟ 17 ﾌﾚｰﾑ"},
-                      {69, "0900090009/0", "Flag: なし"}, // unlisted characters add nothing
-                      {71, "1FF0EF00A010", "Def1: (-255, 239)-(10, 16)"},
-                      {72, "000000000000", "Def2: (0, 0)-(0, 0)"},
-                      {73, "0A", "Att1: (160, 0)-(0, 0)"},
-                      {50, "12", nullptr},
-                      {7, "x", nullptr},
-                  });
+        lkMotion,
+        {
+            {mtDe, "12", "De: 12"},
+            {mtDe, "E-12", "De: -12 (敵ｷｬﾗ相対)"},
+            {mtDe, "C3", "De: 3 (自ｷｬﾗ相対)"},
+            {mtDe, "T0", "De: 0 (ﾀｰｹﾞｯﾄ相対)"},
+            {mtDe, "Ex", "De: Ex"},
+            {mtDe, "-", "De: -"},
+            {mtCi, "44", "Ci: 必殺技／無敵"},
+            {mtCi, "-1", "Ci: 復帰待ち"},
+            {mtCi, "53", "Ci: 起き上がり中等の無敵時間（攻撃判定なし）"},
+            {mtCi, "<44", "Ci: <44"},
+            {mtCi, "47", "Ci: 47"},
+            {mtRx, "8", "Rx: 画面基準移動"},
+            {mtRx, "0", "Rx: 移動量保存、自分基準移動"},
+            {mtRy, "9", "Ry: ステージ基準移動"},
+            {mtRy, "10", "Ry: 10"},
+            {mtRy, "-1", "Ry: -1"},
+            {mtRx, "a", "Rx: a"},
+            {mtCL, "1", "CL: 大食らい、"},
+            {mtCL, "6", "CL: ふらふら"},
+            {mtCL, "7", "CL: 7"},
+            {mtG, "U", "G: 上段"},
+            {mtG, "TG", "G: 地上投げ"},
+            {mtG, "T", "G: 地上投げ"},
+            {mtG, "N2", "G: 演出用(ﾋｯﾄｽﾄｯﾌﾟで止まる)"},
+            {mtG, "u", "G: u"},
+            {mtFlag, "000000000000", "Flag: なし"},
+            {mtFlag, "", "Flag: なし"},
+            {mtFlag, "300000000000", "Flag 設定値\r\n飛び道具 3 発射"},
+            {mtFlag, "0123", "Flag 設定値\r\nﾋｯﾄ or ｶﾞｰﾄﾞで分岐\r\nﾋｯﾄで対象物食らい分岐\r\n現在と逆方向向き"},
+            {mtFlag, "0004", "Flag 設定値\r\n敵キャラ向きと同向き"},
+            {mtFlag, "00095", "Flag 設定値\r\nﾗﾝﾀﾞﾑ分岐 50%"},
+            {mtFlag, "000004x", "Flag 設定値\r\n毒\r\n暗転時動作可"},
+            {mtFlag, "0000000/3", "Flag 設定値\r\nｶﾞｰﾄﾞｹﾞｰｼ 1 Dot減少\r\n超技ｹﾞｰｼ 3 Dot増加"},
+            {mtFlag, "0000000008-A",
+             "Flag 設定値\r\n敵ｷｬﾗにも自ｷｬﾗにも当たる(飛び道具)\r\nﾋｯﾄｽﾄｯﾌﾟ 0 ﾌﾚｰﾑ\r\nｶﾞｰﾄﾞｽﾄｯﾌﾟ 17 ﾌﾚｰﾑ"},
+            {mtFlag, "0900090009/0", "Flag: なし"}, // unlisted characters add nothing
+            {mtDef1, "1FF0EF00A010", "Def1: (-255, 239)-(10, 16)"},
+            {mtDef2, "000000000000", "Def2: (0, 0)-(0, 0)"},
+            {mtAtt1, "0A", "Att1: (160, 0)-(0, 0)"},
+            {mtMotionNum, "12", nullptr},
+            {mtComment, "x", nullptr},
+        });
 }
 
 TEST(MotionLineHint, QuotesATokenAsText) {
-    ExpectDescriptions(lkMotion, {{65, Utf8ToCp932("上"), "G: 上"}, {55, Utf8ToCp932("<４"), "Ci: <４"}});
+    ExpectDescriptions(lkMotion, {{mtG, Utf8ToCp932("上"), "G: 上"}, {mtCi, Utf8ToCp932("<４"), "Ci: <４"}});
 }
 
 TEST(CommandLineHint, DecodesCancelAndStdOfBothCommandLists) {
     for (int kind : {lkCommand, lkZCommand}) {
         ExpectDescriptions(kind, {
-                                     {53, "10100", "Cancel: 4, 2"},
-                                     {53, "00000", "Cancel: なし"},
-                                     {53, "1", "Cancel: 4"},
-                                     {53, "0000011", "Cancel: -1, -2"},
-                                     {57, "000", "Std: なし"},
-                                     {57, "101", "Std: 空中/立ち"},
-                                     {57, "x1", "Std: 空中/しゃがみ"},
-                                     {57, "1", "Std: 空中"},
-                                     {50, "1", nullptr},
+                                     {ctCmdCancel, "10100", "Cancel: 4, 2"},
+                                     {ctCmdCancel, "00000", "Cancel: なし"},
+                                     {ctCmdCancel, "1", "Cancel: 4"},
+                                     {ctCmdCancel, "0000011", "Cancel: -1, -2"},
+                                     {ctCmdStd, "000", "Std: なし"},
+                                     {ctCmdStd, "101", "Std: 空中/立ち"},
+                                     {ctCmdStd, "x1", "Std: 空中/しゃがみ"},
+                                     {ctCmdStd, "1", "Std: 空中"},
+                                     {ctCmdNum, "1", nullptr},
                                  });
     }
 }
@@ -122,19 +123,19 @@ TEST(EnemyConditionHint, DecodesConditionCodesOfBothEnemyLists) {
         ExpectDescriptions(
             kind,
             {
-                {54, "E120#",
+                {etEnemy, "E120#",
                  "＜敵条件＞\r\n 位置 ：地上にいる\r\n 状態 ：防御状態\r\nゲージ：条件なし\r\n以上の条件を満たすまで待機"},
-                {55, "c489",
+                {etMySelf, "c489",
                  "＜自キャラ条件＞\r\n 位置 ：しゃがんでいる\r\n 状態 ：ｷｬﾝｾﾙ(2～4)or通常技が出せる\r\nゲージ：９ゲージ以上"},
-                {54, "e000", "＜敵条件＞\r\n 位置 ：条件なし\r\n 状態 ：条件なし\r\nゲージ：条件なし"},
-                {54, "E500", nullptr},
-                {54, "E12", nullptr},
-                {54, "X120", nullptr},
-                {52, "E120", nullptr},
+                {etEnemy, "e000", "＜敵条件＞\r\n 位置 ：条件なし\r\n 状態 ：条件なし\r\nゲージ：条件なし"},
+                {etEnemy, "E500", nullptr},
+                {etEnemy, "E12", nullptr},
+                {etEnemy, "X120", nullptr},
+                {etCommand, "E120", nullptr},
             });
     }
-    ExpectDescriptions(lkVoice, {{54, "E120", nullptr}});
-    ExpectDescriptions(lkText, {{54, "E120", nullptr}});
+    ExpectDescriptions(lkVoice, {{vtVoiceWave, "E120", nullptr}});
+    ExpectDescriptions(lkText, {{etEnemy, "E120", nullptr}}); // no record, no field
 }
 
 // The field under a column is found by the list colourer's one-token-per-field parse.
@@ -149,15 +150,16 @@ TEST(ItemHints, TheFieldUnderAColumnIsDescribed) {
     };
     const std::string motion = Motion({.Num = "5", .De = "E-12", .Ci = "44", .G = "M", .Flag = "300000000000"});
     Line lines[] = {
-        {lkMotion, std::make_unique<TMotionColourer>(nullptr), motion, "E-12", 54, "De: -12 (敵ｷｬﾗ相対)"},
-        {lkMotion, std::make_unique<TMotionColourer>(nullptr), motion, " 44", 55, "Ci: 必殺技／無敵"},
-        {lkMotion, std::make_unique<TMotionColourer>(nullptr), motion, " M ", 65, "G: 中段"},
-        {lkMotion, std::make_unique<TMotionColourer>(nullptr), motion, "3000", 69, "Flag 設定値\r\n飛び道具 3 発射"},
-        {lkCommand, std::make_unique<TCommandColourer>(nullptr), "0 236P 10100 101 20 3 x", "10100", 53,
+        {lkMotion, std::make_unique<TMotionColourer>(nullptr), motion, "E-12", mtDe, "De: -12 (敵ｷｬﾗ相対)"},
+        {lkMotion, std::make_unique<TMotionColourer>(nullptr), motion, " 44", mtCi, "Ci: 必殺技／無敵"},
+        {lkMotion, std::make_unique<TMotionColourer>(nullptr), motion, " M ", mtG, "G: 中段"},
+        {lkMotion, std::make_unique<TMotionColourer>(nullptr), motion, "3000", mtFlag,
+         "Flag 設定値\r\n飛び道具 3 発射"},
+        {lkCommand, std::make_unique<TCommandColourer>(nullptr), "0 236P 10100 101 20 3 x", "10100", ctCmdCancel,
          "Cancel: 4, 2"},
-        {lkZCommand, std::make_unique<TZCommandColourer>(nullptr), "0 a+S 0100 011 1 2 3 4 x", "011", 57,
+        {lkZCommand, std::make_unique<TZCommandColourer>(nullptr), "0 a+S 0100 011 1 2 3 4 x", "011", ctCmdStd,
          "Std: しゃがみ/立ち"},
-        {lkEnemy, std::make_unique<TStdEnemyColourer>(nullptr), "100 50 E120#236P ; x", "E120#", 54,
+        {lkEnemy, std::make_unique<TStdEnemyColourer>(nullptr), "100 50 E120#236P ; x", "E120#", etEnemy,
          "＜敵条件＞\r\n 位置 ：地上にいる\r\n 状態 ：防御状態\r\nゲージ：条件なし\r\n以上の条件を満たすまで待機"},
     };
     for (Line& l : lines) {

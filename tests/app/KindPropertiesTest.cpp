@@ -33,8 +33,9 @@ struct KindPropertiesTest : ::testing::Test {
             prop.Caret().SetTabSpaceCount(6);
             return Confirm;
         };
-        editor.EditEditorAndColourer = [this](TEditorExProp& prop, TOrvColourer& colourer) {
+        editor.EditEditorAndColourer = [this](TEditorExProp& prop, int kind, TOrvColourer& colourer) {
             ++Shown;
+            EXPECT_TRUE(ColourerFitsKind(kind, colourer)) << kind;
             prop.SetColor(clAqua);
             colourer.Reserve().SetColor(clRed);
             colourer.ColorAt(0).SetBkColor(clYellow);
@@ -127,12 +128,13 @@ TEST_F(KindPropertiesTest, DamagedOrMissingSetKeepsTheDefaults) {
     EXPECT_EQ(messages.Shown.size(), 1u);
 }
 
-TEST(KindColourers, EachListKindHasItsOwnClassAndColoursCopyWhole) {
+TEST(KindColourers, EachListKindMakesAColourerThatFitsItAndColoursCopyWhole) {
     EXPECT_EQ(CreateKindColourer(lkText), nullptr);
     for (int kind = lkMotion; kind < kListKindCount; ++kind) {
         std::unique_ptr<TOrvColourer> source = CreateKindColourer(kind);
         ASSERT_NE(source, nullptr);
-        EXPECT_EQ(ColourerKind(*source), kind);
+        EXPECT_TRUE(ColourerFitsKind(kind, *source));
+        EXPECT_FALSE(ColourerFitsKind(lkText, *source));
         EXPECT_EQ(source->ClassInfo().ClassName, ListKindInfo(kind).ColourerClass);
         source->SetDefaultColors();
         source->Reserve().SetStyle(StyleBit(fsItalic));

@@ -1,12 +1,16 @@
 #include "RelationJumps.h"
+#include "CommandColourer.h"
 #include "ListKinds.h"
 #include "MessageBox.h"
+#include "MotionColourer.h"
 #include "MotionTestLines.h"
+#include "VoiceColourer.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 using namespace quillon;
 using quillon::testlines::Motion;
@@ -42,19 +46,19 @@ TEST_F(RelationInMotion, ToAndHitLeadToTheFirstLineOfTheirFrame) {
         bool Reported;
     };
     const Case cases[] = {
-        {3, 51, 4, false},   // To -1 on 12: the next frame, 13
-        {4, 51, -1, false},  // To 0
-        {5, 51, 3, false},   // To 12
-        {6, 51, -1, false},  // To "-"
-        {8, 51, -1, true},   // To -1 on 41: frame 42 does not exist
-        {10, 51, -1, true},  // To 99 does not exist
-        {4, 67, -1, false},  // Hit 40, Flag of twelve "0": no branch
-        {5, 67, 6, false},   // Flag 0100: branch on hit, frame 40 past the header
-        {8, 67, 4, false},   // random branch (fifth "1"): the first frame 13
-        {10, 67, -1, false}, // Hit "-"
-        {7, 51, -1, false},  // not a motion line
-        {3, 50, -1, false},  // Num is no reference
-        {99, 51, -1, false},
+        {3, mtToNum, 4, false},      // To -1 on 12: the next frame, 13
+        {4, mtToNum, -1, false},     // To 0
+        {5, mtToNum, 3, false},      // To 12
+        {6, mtToNum, -1, false},     // To "-"
+        {8, mtToNum, -1, true},      // To -1 on 41: frame 42 does not exist
+        {10, mtToNum, -1, true},     // To 99 does not exist
+        {4, mtHit, -1, false},       // Hit 40, Flag of twelve "0": no branch
+        {5, mtHit, 6, false},        // Flag 0100: branch on hit, frame 40 past the header
+        {8, mtHit, 4, false},        // random branch (fifth "1"): the first frame 13
+        {10, mtHit, -1, false},      // Hit "-"
+        {7, mtToNum, -1, false},     // not a motion line
+        {3, mtMotionNum, -1, false}, // Num is no reference
+        {99, mtToNum, -1, false},
     };
     for (const Case& c : cases) {
         Boxes.Shown.clear();
@@ -77,14 +81,21 @@ TEST_F(RelationInMotion, AMissingFrameIsReported) {
 }
 
 TEST(RelationJumps, OfferedOnReferencesOnlyWithoutSelection) {
-    EXPECT_TRUE(CanGoRelation(lkMotion, 51, false));
-    EXPECT_TRUE(CanGoRelation(lkMotion, 67, false));
-    EXPECT_FALSE(CanGoRelation(lkMotion, 67, true));
-    EXPECT_FALSE(CanGoRelation(lkMotion, 58, false));
-    EXPECT_TRUE(CanGoRelation(lkCommand, 58, false));
-    EXPECT_TRUE(CanGoRelation(lkZCommand, 58, false));
-    EXPECT_FALSE(CanGoRelation(lkZCommand, 51, false));
-    EXPECT_FALSE(CanGoRelation(lkVoice, 58, false));
+    EXPECT_TRUE(CanGoRelation(lkMotion, mtToNum, false));
+    EXPECT_TRUE(CanGoRelation(lkMotion, mtHit, false));
+    EXPECT_FALSE(CanGoRelation(lkMotion, mtHit, true));
+    EXPECT_FALSE(CanGoRelation(lkMotion, mtVx, false));
+    EXPECT_TRUE(CanGoRelation(lkCommand, ctCmdAmnNum, false));
+    EXPECT_TRUE(CanGoRelation(lkZCommand, ctCmdAmnNum, false));
+    EXPECT_FALSE(CanGoRelation(lkZCommand, ctCmdCommand, false));
+    EXPECT_FALSE(CanGoRelation(lkVoice, vtVoiceNum, false));
+}
+
+// The token kind of Kind's colourer that its record says holds Field; -1 for a kind without it.
+int TokenOf(int Kind, TKindField Field) {
+    for (const TFieldToken& token : KindRecord(Kind).FieldTokens)
+        if (token.Field == Field) return token.TokenKind;
+    return -1;
 }
 
 TEST(RelationJumps, EveryKindOffersTheJumpsItsRecordNames) {
@@ -92,9 +103,15 @@ TEST(RelationJumps, EveryKindOffersTheJumpsItsRecordNames) {
         const TKindRelations relations = KindRecord(kind).Relations;
         const bool inList = relations == TKindRelations::SameList;
         const bool toMotion = relations == TKindRelations::MotionList || relations == TKindRelations::ZMotionList;
-        EXPECT_EQ(CanGoRelation(kind, 51, false), inList) << kind;
-        EXPECT_EQ(CanGoRelation(kind, 67, false), inList) << kind;
-        EXPECT_EQ(CanGoRelation(kind, 58, false), toMotion) << kind;
+        const std::pair<TKindField, bool> fields[] = {
+            {TKindField::To, inList}, {TKindField::Hit, inList}, {TKindField::AmnNum, toMotion}};
+        for (const auto& [field, jumps] : fields) {
+            const int token = TokenOf(kind, field);
+            EXPECT_EQ(token >= 0 && CanGoRelation(kind, token, false), jumps) << kind;
+        }
+        // A token that holds no field of the record never jumps.
+        for (int token = 0; token < 256; ++token)
+            if (KindField(kind, token) == TKindField::None) EXPECT_FALSE(CanGoRelation(kind, token, false)) << kind;
     }
 }
 
@@ -168,8 +185,9 @@ TEST_F(CommandJumps, AmnNumLeadsToItsFrameInTheNeighbouringList) {
         int Frame; // -1 no jump
     };
     const Case cases[] = {
-        {"0 236P 10000 0 20 3 x", 58, 20}, {"0 236P 10000 0 20 3 x", 57, -1}, {"0 236P 10000 0 -1 3 x", 58, -1},
-        {"0 236P 10000 0 ab 3 x", 58, -1}, {"0 236P 10000 0 20", 58, -1}, // not a command line
+        {"0 236P 10000 0 20 3 x", ctCmdAmnNum, 20}, {"0 236P 10000 0 20 3 x", ctCmdStd, -1},
+        {"0 236P 10000 0 -1 3 x", ctCmdAmnNum, -1}, {"0 236P 10000 0 ab 3 x", ctCmdAmnNum, -1},
+        {"0 236P 10000 0 20", ctCmdAmnNum, -1}, // not a command line
     };
     for (const Case& c : cases) {
         TRelationTarget target;

@@ -125,7 +125,7 @@ std::set<std::string> ColorNames(const TOrvColourer& colourer) {
 } // namespace
 
 TEST(ListKindRecords, NamesThatAreStoredOrShownAreUniqueAndPresent) {
-    std::set<std::string_view> valueNames, actionNames, classes, hintFiles;
+    std::set<std::string_view> valueNames, actionNames, hintFiles;
     std::set<char> keys;
     for (int kind = 0; kind < kListKindCount; ++kind) {
         const TListKindInfo& info = ListKindInfo(kind);
@@ -136,7 +136,6 @@ TEST(ListKindRecords, NamesThatAreStoredOrShownAreUniqueAndPresent) {
         EXPECT_FALSE(info.SampleLines.empty() || info.ColorItems.empty()) << kind;
         EXPECT_EQ(info.FilterName.empty(), info.FilterPattern.empty()) << kind;
         if (kind == lkText) continue;
-        EXPECT_TRUE(classes.insert(info.ColourerClass).second) << kind;
         EXPECT_TRUE(hintFiles.insert(info.HintFile).second) << kind;
         EXPECT_TRUE(info.CreateColourer && info.NewList && !info.Mask.empty() && !info.HintKeywords.empty()) << kind;
     }
@@ -158,11 +157,14 @@ TEST(ListKindRecords, EachKindIsRecognisedByItsNameAndTemplate) {
     }
 }
 
-// The samples show every colour item of the settings window but the error's.
+// Every list kind makes a colourer (the loops over the kinds take one of each), of the class its
+// record names; the samples show every colour item of the settings window but the error's.
 TEST(ListKindRecords, TheColourerIsTheRecordsAndItsSamplesShowItsColours) {
     for (int kind = lkText + 1; kind < kListKindCount; ++kind) {
         const TListKindInfo& info = ListKindInfo(kind);
+        ASSERT_NE(info.CreateColourer, nullptr) << kind;
         const std::unique_ptr<TOrvColourer> colourer = info.CreateColourer();
+        ASSERT_NE(colourer, nullptr) << kind;
         EXPECT_EQ(colourer->ClassName(), info.ColourerClass);
         std::set<std::string> shown;
         for (const char* line : info.SampleLines)

@@ -66,8 +66,10 @@ public:
     void SetFileName(const std::string& Value);
     // The lines of the editor.
     std::vector<std::string> Lines() const;
-    // After the root has applied a kind: the kind-dependent actions.
+    // After the root has applied a kind: the window's kind and its kind-dependent actions.
     void KindApplied(int Kind);
+    // The list kind the root applied last (plain text until then).
+    int ListKind() const { return FListKind; }
     // Shows or hides the frame preview pane.
     void ShowFramePicture(bool Show);
     // Opens one file as a dropped file is opened.
@@ -288,6 +290,7 @@ private:
     bool FTellsTyped = false;                   // the hint panel tells of replaced typed characters
     std::vector<QAction*> FShortcutActions;     // enabled outside the menus (see above)
     std::string FFileName;
+    int FListKind = lkText;
     bool FModified = false;
     QSize FOpenedSize;        // the size the window opened with
     bool FReleased = false;   // closing without asking

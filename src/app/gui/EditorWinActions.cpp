@@ -351,6 +351,7 @@ void TfrmEditWindow::UpdateCaption() {
 }
 
 void TfrmEditWindow::KindApplied(int Kind) {
+    FListKind = Kind;
     const bool preview = KindOffers(Kind, kcFramePreview);
     ActionShowFramePicture->setEnabled(preview);
     SetHint(ActionShowFramePicture, preview ? "フレーム画像表示|モーションのフレーム画像を表示します" : kNotAvailable);

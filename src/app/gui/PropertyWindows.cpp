@@ -8,8 +8,8 @@ namespace quillon {
 TPropertyEditor SettingsWindowEditor() {
     TPropertyEditor editor;
     editor.EditEditorProperties = [](TEditorExProp& Prop) { return EditEditorProperties(&Prop, nullptr); };
-    editor.EditEditorAndColourer = [](TEditorExProp& Prop, TOrvColourer& Colourer) {
-        return EditEditorAndColourer(&Prop, &Colourer, nullptr);
+    editor.EditEditorAndColourer = [](TEditorExProp& Prop, int Kind, TOrvColourer& Colourer) {
+        return EditEditorAndColourer(&Prop, Kind, &Colourer, nullptr);
     };
     return editor;
 }

@@ -194,10 +194,10 @@ void TQuillonRootWin::ApplyFileKind(TfrmEditWindow& Window, int Kind) {
 }
 
 bool TQuillonRootWin::EditKindSettings(TfrmEditWindow& Window) {
-    const int kind = KindOf(Window.Editor());
+    const int kind = Window.ListKind();
     auto apply = [this](int Kind, const TEditorExProp& Prop, TOrvColourer* KindColourer) {
         for (TfrmEditWindow* window : FWindows) {
-            if (KindOf(window->Editor()) != Kind) continue;
+            if (window->ListKind() != Kind) continue;
             if (&window->EditorProp() != &Prop) window->EditorProp().Assign(Prop);
             ApplyPropertiesToWindow(window->EditorWidget(), Prop, KindColourer);
         }
@@ -210,7 +210,9 @@ TListOptions TQuillonRootWin::ListOptions() {
 }
 
 int TQuillonRootWin::KindOf(const TEditorExVantor& Editor) const {
-    return Editor.Colourer() ? ColourerKind(*Editor.Colourer()) : lkText;
+    const auto window =
+        std::ranges::find_if(FWindows, [&Editor](const TfrmEditWindow* item) { return &item->Editor() == &Editor; });
+    return window == FWindows.end() ? lkText : (*window)->ListKind();
 }
 
 void TQuillonRootWin::ActivateWindow(int Index) {

@@ -106,7 +106,7 @@ public:
     const TProgramSettings& Settings() const { return FSettings; }
     // The colourer of a list kind; null for plain text.
     TOrvColourer* Colourer(int Kind) const { return FSettings.Colourer(Kind); }
-    // The kind whose colourer the editor uses; 0 for none.
+    // The list kind of the window whose editor Editor is (its ListKind); 0 for an editor of no window.
     int KindOf(const TEditorExVantor& Editor) const;
 
     // The file dialogs; an empty name means cancelled. Tests replace them.

@@ -154,11 +154,11 @@ TVEditWin::~TVEditWin() {
     for (TEditorWidget* sample : {Editor_Colors, Editor_Ruler}) sample->Editor().SetColourer(nullptr);
 }
 
-bool TVEditWin::Setup(TEditorExProp& Prop, TColourer* Colourer, const TPersistent* PageHint) {
-    if (Colourer) {
+bool TVEditWin::Setup(TEditorExProp& Prop, int Kind, TColourer* Colourer, const TPersistent* PageHint) {
+    if (Kind != lkText || Colourer) {
         auto* list = dynamic_cast<TOrvColourer*>(Colourer);
-        FKind = list ? ColourerKind(*list) : 0;
-        if (FKind == 0) return false;
+        if (!list || !ColourerFitsKind(Kind, *list)) return false;
+        FKind = Kind;
         FColourerCopy = CreateKindColourer(FKind);
         CopyColourerColors(*FColourerCopy, *list);
         for (TEditorWidget* sample : {Editor_Colors, Editor_Ruler}) sample->Editor().SetColourer(FColourerCopy.get());
@@ -574,20 +574,20 @@ void TVEditWin::Button_OkClick() {
 
 namespace {
 
-bool RunWindow(TEditorExProp* Prop, TColourer* Colourer, const TPersistent* PageHint) {
+bool RunWindow(TEditorExProp* Prop, int Kind, TColourer* Colourer, const TPersistent* PageHint) {
     TVEditWin form(OwnerWindow());
-    if (!form.Setup(*Prop, Colourer, PageHint)) return false;
+    if (!form.Setup(*Prop, Kind, Colourer, PageHint)) return false;
     return form.exec() == QDialog::Accepted;
 }
 
 } // namespace
 
 bool EditEditorProperties(TEditorExProp* Prop, const TPersistent* PageHint) {
-    return Prop && RunWindow(Prop, nullptr, PageHint);
+    return Prop && RunWindow(Prop, lkText, nullptr, PageHint);
 }
 
-bool EditEditorAndColourer(TEditorExProp* Prop, TColourer* Colourer, const TPersistent* PageHint) {
-    return Prop && Colourer && RunWindow(Prop, Colourer, PageHint);
+bool EditEditorAndColourer(TEditorExProp* Prop, int Kind, TColourer* Colourer, const TPersistent* PageHint) {
+    return Prop && Colourer && RunWindow(Prop, Kind, Colourer, PageHint);
 }
 
 } // namespace quillon

@@ -26,12 +26,13 @@ public:
     explicit TVEditWin(QWidget* Parent = nullptr);
     ~TVEditWin() override;
 
-    // Takes Prop and, when given, Colourer (a list colourer of one of the eight list classes) and
-    // shows their values; PageHint (an option object of a property set, a font, or null) chooses the
-    // page shown first. False, with nothing set up, for a colourer of any other class.
-    bool Setup(TEditorExProp& Prop, TColourer* Colourer, const TPersistent* PageHint);
+    // Takes Prop and, for a list kind, Kind's Colourer and shows their values; Kind 0 with no
+    // colourer edits the editor properties alone. PageHint (an option object of a property set, a
+    // font, or null) chooses the page shown first. False, with nothing set up, for a colourer that
+    // does not fit Kind (ColourerFitsKind) or for no colourer with a list kind.
+    bool Setup(TEditorExProp& Prop, int Kind, TColourer* Colourer, const TPersistent* PageHint);
 
-    // 0 editor properties only, else the list kind of the colourer.
+    // 0 editor properties only, else the list kind whose colourer is edited.
     int Kind() const { return FKind; }
     TEditorExProp& EditorProp1() { return FEditorProp1; }
     // The form's copy of the colourer, or null for kind 0.
@@ -77,9 +78,10 @@ private:
     bool FShowing = false;                  // controls are being filled: their handlers write nothing
 };
 
-// Edit Prop, or Prop and Colourer, in the modal settings window; true when the user pressed OK.
-// Nothing happens (false) without Prop or Colourer, or for a colourer of no list class.
+// Edit Prop, or Prop and the Colourer of list kind Kind, in the modal settings window; true when the
+// user pressed OK. Nothing happens (false) without Prop or Colourer, or for a colourer that does not
+// fit Kind.
 bool EditEditorProperties(TEditorExProp* Prop, const TPersistent* PageHint);
-bool EditEditorAndColourer(TEditorExProp* Prop, TColourer* Colourer, const TPersistent* PageHint);
+bool EditEditorAndColourer(TEditorExProp* Prop, int Kind, TColourer* Colourer, const TPersistent* PageHint);
 
 } // namespace quillon

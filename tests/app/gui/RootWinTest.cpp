@@ -15,6 +15,7 @@
 #include "ProgramRuns.h"
 #include "QtMessageService.h"
 #include "QtSettingsStore.h"
+#include "RootWindowTest.h"
 #include "ScreenPixels.h"
 #include "SingleInstance.h"
 #include "VEdt.h"
@@ -47,30 +48,17 @@ namespace {
 
 const std::string kComment = "; 立ちモーション";
 
-class RootWinTest : public ::testing::Test {
+// The shared root window with file dialogs that answer what the test says and a count of the
+// times its last window closed.
+class RootWinTest : public test::TRootWindowTest<> {
 protected:
-    fs::path dir = MakeDir();
-    TScriptedMessages messages;
-    TMessageServiceScope scope{messages};
-    std::unique_ptr<TQtSettingsStore> store = std::make_unique<TQtSettingsStore>(QStr((dir / "quillon.ini").string()));
-    std::unique_ptr<TQuillonRootWin> root = MakeRoot();
     std::string openName, saveName; // what the file dialogs answer
     int lastClosed = 0;
 
-    static fs::path MakeDir() {
-        std::string tmpl = (fs::temp_directory_path() / "quillon-root-XXXXXX").string();
-        return AbsolutePath(::mkdtemp(tmpl.data()));
-    }
-    std::unique_ptr<TQuillonRootWin> MakeRoot() {
-        auto result = std::make_unique<TQuillonRootWin>(*store);
-        result->OpenDialog = [this] { return openName; };
-        result->SaveDialog = [this](const std::string&) { return saveName; };
-        result->OnLastWindowClosed = [this] { ++lastClosed; };
-        return result;
-    }
-    void TearDown() override {
-        root.reset();
-        fs::remove_all(dir);
+    RootWinTest() {
+        root->OpenDialog = [this] { return openName; };
+        root->SaveDialog = [this](const std::string&) { return saveName; };
+        root->OnLastWindowClosed = [this] { ++lastClosed; };
     }
     static QString QStr(const std::string& s) { return QString::fromStdString(s); }
     // A motion list in Shift-JIS with CR LF line ends.
@@ -87,7 +75,6 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    TfrmEditWindow& Window(int index) { return *root->WindowAt(index); }
     int KindOf(int index) { return root->KindOf(Window(index).Editor()); }
     // Types Text at the start of the last row.
     void TypeOnLastRow(TfrmEditWindow& window, const char* text) {
@@ -460,18 +447,20 @@ TEST_F(RootWinTest, ASecondStartHandsOverANameWithABarWhole) {
 // and the file name and offsets show in the kind's colours, with no caret move.
 TEST_F(RootWinTest, AHandedOverBitmapListIsPaintedInItsColoursAtOnce) {
     int cancelled = 0;
-    auto openAndCancel = [&cancelled](TEditorExProp& prop, TColourer* colourer) {
+    auto openAndCancel = [&cancelled](TEditorExProp& prop, int kind, TColourer* colourer) {
         TVEditWin form;
-        EXPECT_TRUE(form.Setup(prop, colourer, nullptr));
+        EXPECT_TRUE(form.Setup(prop, kind, colourer, nullptr));
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
         form.Button_Cancel->click();
         cancelled += form.result() == QDialog::Rejected;
         return form.result() == QDialog::Accepted;
     };
-    root->PropertyEditor.EditEditorProperties = [&](TEditorExProp& prop) { return openAndCancel(prop, nullptr); };
-    root->PropertyEditor.EditEditorAndColourer = [&](TEditorExProp& prop, TOrvColourer& colourer) {
-        return openAndCancel(prop, &colourer);
+    root->PropertyEditor.EditEditorProperties = [&](TEditorExProp& prop) {
+        return openAndCancel(prop, lkText, nullptr);
+    };
+    root->PropertyEditor.EditEditorAndColourer = [&](TEditorExProp& prop, int kind, TOrvColourer& colourer) {
+        return openAndCancel(prop, kind, &colourer);
     };
     const std::string list = Utf8ToCp932("10 CHARA.BMP\r\n10:-8:16 a b.bmp\r\n12:1:2:3 x.bmp\r\n");
     for (const char* first : {"", "Bmp1.lst"}) {
@@ -719,7 +708,7 @@ TEST_F(RootWinTest, ReplaceAllOfAFarReadingPatternInALongLineEnds) {
 }
 
 TEST_F(RootWinTest, EditedSettingsReachEveryWindowOfTheKind) {
-    root->PropertyEditor.EditEditorAndColourer = [](TEditorExProp& prop, TOrvColourer&) {
+    root->PropertyEditor.EditEditorAndColourer = [](TEditorExProp& prop, int, TOrvColourer&) {
         prop.SetColor(clRed);
         return true;
     };

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include <fontconfig/fontconfig.h>
 
@@ -69,7 +70,7 @@ struct VEditWinTest : ::testing::Test {
 
     void SetUp() override {
         Motion.SetDefaultColors();
-        ASSERT_TRUE(Form.Setup(Prop, &Motion, nullptr));
+        ASSERT_TRUE(Form.Setup(Prop, lkMotion, &Motion, nullptr));
         Form.show();
     }
     TColourerColor& CopyNum() const { return Form.ColourerCopy()->ColorAt(0); }
@@ -225,7 +226,7 @@ TEST(VEditWin, QuessaColoursShownAndWrittenBackUnchanged) {
     qes.Reserve().SetColor(clPurple);
     const TBytes before = WriteComponent(qes);
     TVEditWin form;
-    ASSERT_TRUE(form.Setup(prop, &qes, nullptr));
+    ASSERT_TRUE(form.Setup(prop, lkQes, &qes, nullptr));
     form.ListBox_Colors->setCurrentRow(Row(form.ListBox_Colors, "エラー"));
     const TColor error = qes.KindColor(ltError)->Color();
     EXPECT_EQ(form.ColorGrid_Colors->ForegroundIndex(), ColorIndex(error));
@@ -233,20 +234,30 @@ TEST(VEditWin, QuessaColoursShownAndWrittenBackUnchanged) {
     EXPECT_EQ(WriteComponent(qes), before);
 }
 
-TEST(VEditWin, OtherColourersOpenNoWindow) {
+// The window edits a kind's colourer only with the kind it fits: a colourer never tells its kind.
+TEST(VEditWin, AColourerThatDoesNotFitTheKindOpensNoWindow) {
     TEditorExProp prop;
     TEditorColourer plain(nullptr);
-    TVEditWin form;
-    EXPECT_FALSE(form.Setup(prop, &plain, nullptr));
-    EXPECT_FALSE(EditEditorAndColourer(&prop, &plain, nullptr));
-    EXPECT_FALSE(EditEditorAndColourer(nullptr, &plain, nullptr));
+    TMotionColourer motion(nullptr);
+    TQesEnemyColourer qes(nullptr);
+    const std::pair<int, TColourer*> misfits[] = {
+        {lkMotion, &plain}, {lkText, &plain},    {lkText, &motion},         {lkQes, &motion},
+        {lkEnemy, &qes},    {lkMotion, nullptr}, {kListKindCount, &motion}, {-1, nullptr},
+    };
+    for (const auto& [kind, colourer] : misfits) {
+        TVEditWin form;
+        EXPECT_FALSE(form.Setup(prop, kind, colourer, nullptr)) << kind;
+        EXPECT_EQ(form.ColourerCopy(), nullptr) << kind;
+        EXPECT_FALSE(EditEditorAndColourer(&prop, kind, colourer, nullptr)) << kind;
+    }
+    EXPECT_FALSE(EditEditorAndColourer(nullptr, lkMotion, &motion, nullptr));
     EXPECT_FALSE(EditEditorProperties(nullptr, nullptr));
 }
 
 TEST(VEditWin, PlainTextListsTheEditorsOwnColoursAndPageHintPicksThePage) {
     TEditorExProp prop;
     TVEditWin form;
-    ASSERT_TRUE(form.Setup(prop, nullptr, &prop.Caret()));
+    ASSERT_TRUE(form.Setup(prop, lkText, nullptr, &prop.Caret()));
     EXPECT_EQ(form.Kind(), 0);
     EXPECT_EQ(form.ListBox_Colors->count(), 1 + 3 + 5);
     EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet_Caret);
@@ -409,7 +420,7 @@ TEST(VEditWin, FontListHoldsDualWidthFamiliesAndProportionalOnesOnlyWhenAsked) {
     if (dual.isEmpty()) GTEST_SKIP() << "no dual-width font is installed";
     TEditorExProp prop;
     TVEditWin form;
-    ASSERT_TRUE(form.Setup(prop, nullptr, nullptr));
+    ASSERT_TRUE(form.Setup(prop, lkText, nullptr, nullptr));
     bool dualListed = false;
     for (const QString& family : dual) dualListed = dualListed || Listed(form.ListBox_FontName, family);
     EXPECT_TRUE(dualListed) << dual.join(", ").toStdString();
@@ -431,7 +442,7 @@ TEST(VEditWin, AFontTheListDoesNotHoldIsKeptUnselected) {
     prop.Font().SetHeight(-80); // 60 points, past the sizes listed
     const int height = prop.Font().Height();
     TVEditWin form;
-    ASSERT_TRUE(form.Setup(prop, nullptr, nullptr));
+    ASSERT_TRUE(form.Setup(prop, lkText, nullptr, nullptr));
     EXPECT_EQ(form.ListBox_FontName->currentRow(), -1);
     EXPECT_EQ(form.ListBox_FontSize->currentRow(), -1);
     form.CheckBox_TrueType->setChecked(true);
@@ -463,7 +474,7 @@ TEST(VEditWin, ColourSampleOfEveryKindHasNoErrorToken) {
         const std::unique_ptr<TOrvColourer> colourer = CreateKindColourer(kind);
         TEditorExProp prop;
         TVEditWin form;
-        ASSERT_TRUE(form.Setup(prop, colourer.get(), nullptr));
+        ASSERT_TRUE(form.Setup(prop, kind, colourer.get(), nullptr));
         const int error = kind == lkMotion ? int{mtError} : int{ltError};
         for (TEditorWidget* sample : {form.Editor_Colors, form.Editor_Ruler}) {
             std::vector<test::TRow> rows;
