@@ -259,9 +259,9 @@ struct TEditorEx::TReplaceWalk {
     // A step of the search of the line from its kept states.
     bool StateStep(std::size_t From, std::size_t Before, TScanStep& Step) const;
     // Counts the bytes a step read past From (where the next step starts, or its own start when it
-    // found nothing), less kOverread, against Budget; once it is spent the states are read, and true
-    // tells that the search of the line starts again with them.
-    bool Spend(std::size_t From, std::size_t ReadEnd);
+    // found nothing), less kOverread, against Budget; once it is spent the states are read. True when
+    // the walk switched to them: the search of the line then starts again with them.
+    bool SwitchesToStates(std::size_t From, std::size_t ReadEnd);
     // Whether the kept states still hold (read again once per line when the automaton dropped them);
     // when they do not, the steps of the line are searched again from its start without them.
     bool KeepStates();
@@ -363,7 +363,8 @@ bool TEditorEx::TReplaceWalk::ReplaceNextHit() {
         }
         const bool found = Editor.ScanStep(view, base, Pattern, From, Reach, breakAt, Before, Step);
         Short = cut && Step.ReadEnd >= workEnd;
-        if (!Short && RegExp && Spend(found ? std::max(From, Step.Next) : From, Step.ReadEnd)) Short = restart = true;
+        if (!Short && RegExp && SwitchesToStates(found ? std::max(From, Step.Next) : From, Step.ReadEnd))
+            Short = restart = true;
         return found;
     };
     bool shortView = false;
@@ -408,7 +409,7 @@ bool TEditorEx::TReplaceWalk::StateStep(std::size_t From, std::size_t Before, TS
     return true;
 }
 
-bool TEditorEx::TReplaceWalk::Spend(std::size_t From, std::size_t ReadEnd) {
+bool TEditorEx::TReplaceWalk::SwitchesToStates(std::size_t From, std::size_t ReadEnd) {
     // An ordinary pattern reads a character or two past a match: that is never counted.
     const std::size_t read = ReadEnd - std::min(ReadEnd, From);
     Budget -= static_cast<std::ptrdiff_t>(read - std::min(read, kOverread));
