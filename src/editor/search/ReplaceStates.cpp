@@ -14,9 +14,8 @@ bool TReplaceStates::Read(std::size_t Start, std::size_t End) {
     FEnd = End;
     FLow.clear();
     FHigh.clear();
-    const bool nul = FText.Find('\0', Start, Start + End) != std::string::npos;
-    FFlushes = nul ? -1 : FFinder.DFA().Reverse().Flushes();
-    if (FFlushes >= 0) ReadBack(0, 0);
+    FFlushes = FFinder.DFA().Reverse().Flushes();
+    ReadBack(0, 0);
     return Kept();
 }
 
@@ -24,12 +23,10 @@ bool TReplaceStates::Kept() const { return FFlushes >= 0 && FFlushes == FFinder.
 
 std::size_t TReplaceStates::Replaced(std::size_t Pos, std::size_t OldLength, std::size_t End, bool Fresh) {
     Split(Pos);
-    if (Fresh) {
+    if (Fresh)
         FHigh.clear();
-        if (FText.Find('\0', FStart + Pos, FStart + End) != std::string::npos) FFlushes = -1;
-    } else {
+    else
         FHigh.resize(FHigh.size() - OldLength);
-    }
     FEnd = End;
     return Kept() ? ReadBack(Pos, 0) : 0;
 }

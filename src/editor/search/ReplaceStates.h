@@ -48,8 +48,8 @@ public:
     TReplaceStates(const TLineRegExpEx& Finder, const TGapText& Text) : FFinder(Finder), FText(Text) {}
 
     // Reads the line that starts at Start and is searched up to End (its length, with the line break
-    // that the search sees) back afresh; false when the line holds a NUL (the search stops there) or
-    // the states do not fit in the reverse automaton.
+    // that the search sees, or its first NUL, where the search ends) back afresh; false when the
+    // states do not fit in the reverse automaton.
     bool Read(std::size_t Start, std::size_t End);
     // Whether the states read are still those of the reverse automaton.
     bool Kept() const;
