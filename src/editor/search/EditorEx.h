@@ -281,6 +281,9 @@ private:
     // The offset of Row's first byte in its logical line, a row of the line that FMatches belong to;
     // stepped from the row asked before, so the painted rows of a long line each cost their own length.
     int MatchesRowStart(int Row);
+    // What is known of which rows hold no NUL, kept while the rows stay as they are: the Find command's
+    // presses and the painted marks look for one in a line's rows once between changes.
+    TNulRows& NulRows();
 
     std::unique_ptr<TEditorExMarks> FExMarks;
     std::vector<std::string> FDroppedFiles;
@@ -298,7 +301,7 @@ private:
     std::string FLineAndBreak;  // a searched line with its line break, memory reused
     std::string FRowsText;      // the rows around a painted row that RowFindMatches searched
     TFindMatchList FRowMatches; // of the last RowFindMatches that searched FRowsText
-    TNulRows FNulRows;          // of the rows as they were at FNulRowsVersion
+    TNulRows FNulRows;          // of the rows as they were at FNulRowsVersion: see NulRows
     std::uint64_t FNulRowsVersion = 0;
 };
 

@@ -232,7 +232,7 @@ bool TEditorEx::FindNextInChunks(const std::string& Pattern) {
     // from which the line's search goes on: where the search starts in the chunk (never past the
     // caret's line), and where the line's search goes on (matches before the start are passed over as
     // the line's search passes them).
-    TLineSearch entry(*this, finder);
+    TLineSearch entry(*this, NulRows(), finder);
     const auto caretStart = static_cast<std::size_t>(std::max(NextSearchStart(row), 0));
     std::size_t from = entry.Enter(row, caretStart), start = entry.Shift() + caretStart;
     int top = entry.Top();
@@ -301,7 +301,7 @@ bool TEditorEx::FindPrevInChunks(const std::string& Pattern) {
     TChunkFind finder(Pattern, FSearchOptions & sfoMatchCase, FSearchOptions & sfoWholeWord);
     // The caret's line is searched before the search start, and alone, in pieces; the lines above it
     // in chunks, but one that fills a chunk alone, which is searched in pieces too.
-    TLineSearch line(*this, finder);
+    TLineSearch line(*this, NulRows(), finder);
     int bottom = rows;
     if (Row() < rows) {
         if (FindPrevInLine(line, Row(), static_cast<std::size_t>(std::max(PrevSearchStart(Row()), 0)))) return true;
@@ -363,7 +363,7 @@ bool TEditorEx::FindPrevInLine(TLineSearch& Search, int Row, std::size_t Start) 
 bool TEditorEx::FindNextInLines(const std::string& Pattern) {
     PrepareFinder(Pattern);
     const int rows = RowCount(); // a word wrap still being cut is finished first
-    TLineSearch line(*this, *FFinder, !(FSearchOptions & sfoMatchCase), &TakeWholeLineBreak);
+    TLineSearch line(*this, NulRows(), *FFinder, !(FSearchOptions & sfoMatchCase), &TakeWholeLineBreak);
     // Unwrapped, no match that starts past the caret's last column is offered.
     const std::size_t limit = WordWrap() ? TLineSearch::kNone : kColumnLimit + 1;
     int row = Row();
@@ -383,7 +383,7 @@ bool TEditorEx::FindNextInLines(const std::string& Pattern) {
 bool TEditorEx::FindPrevInLines(const std::string& Pattern) {
     PrepareFinder(Pattern);
     const int rows = RowCount(); // a word wrap still being cut is finished first
-    TLineSearch line(*this, *FFinder, !(FSearchOptions & sfoMatchCase), &TakeWholeLineBreak);
+    TLineSearch line(*this, NulRows(), *FFinder, !(FSearchOptions & sfoMatchCase), &TakeWholeLineBreak);
     int row = std::min(Row(), rows);
     if (row < rows && FindPrevInLine(line, row, static_cast<std::size_t>(std::max(PrevSearchStart(row), 0))))
         return true;

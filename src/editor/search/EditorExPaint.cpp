@@ -119,11 +119,7 @@ const TFindMatchList& TEditorEx::RowFindMatches(int Row, int& First) {
     const std::string_view p = pattern;
     bool overlaps = false;
     for (std::size_t k = 1; k < p.size() && !overlaps; ++k) overlaps = p.substr(0, k) == p.substr(p.size() - k);
-    if (const std::uint64_t version = ScreenStrings().Version(); version != FNulRowsVersion) {
-        FNulRows.Forget();
-        FNulRowsVersion = version;
-    }
-    if (!WordWrap() || (FSearchOptions & sfoRegExp) || overlaps || FNulRows.Above(*this, Row)) {
+    if (!WordWrap() || (FSearchOptions & sfoRegExp) || overlaps || NulRows().Above(*this, Row)) {
         CollectFindMatches(Row);
         First = MatchesRowStart(Row) + 1;
         return FMatches;
@@ -141,6 +137,14 @@ const TFindMatchList& TEditorEx::RowFindMatches(int Row, int& First) {
     CollectLineMatches(FRowsText, false, pattern, FRowMatches);
     First = static_cast<int>(before) + 1;
     return FRowMatches;
+}
+
+TNulRows& TEditorEx::NulRows() {
+    if (const std::uint64_t version = ScreenStrings().Version(); version != FNulRowsVersion) {
+        FNulRows.Forget();
+        FNulRowsVersion = version;
+    }
+    return FNulRows;
 }
 
 int TEditorEx::MatchesRowStart(int Row) {

@@ -20,10 +20,12 @@ constexpr std::size_t kFirstLook = 256;
 constexpr std::size_t kNear = 4096;
 } // namespace
 
-TLineSearch::TLineSearch(const TEditor& Editor, const TLineRegExpEx& Finder, bool Fold, TBreakRule BreakRule)
-    : FEditor(Editor), FFinder(&Finder), FFold(Fold), FBreakRule(BreakRule) {}
+TLineSearch::TLineSearch(const TEditor& Editor, TNulRows& NulRows, const TLineRegExpEx& Finder, bool Fold,
+                         TBreakRule BreakRule)
+    : FEditor(Editor), FNulRows(NulRows), FFinder(&Finder), FFold(Fold), FBreakRule(BreakRule) {}
 
-TLineSearch::TLineSearch(const TEditor& Editor, TChunkFind& Finder) : FEditor(Editor), FPlain(&Finder) {}
+TLineSearch::TLineSearch(const TEditor& Editor, TNulRows& NulRows, TChunkFind& Finder)
+    : FEditor(Editor), FNulRows(NulRows), FPlain(&Finder) {}
 
 std::optional<TLineHit> TLineSearch::First(int Row, std::size_t Start, std::size_t Limit) {
     std::size_t from = Enter(Row, Start);

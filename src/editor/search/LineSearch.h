@@ -73,10 +73,10 @@ public:
     using TBreakRule = void (*)(std::size_t Length, std::size_t& Start, std::size_t& End, std::size_t& Next);
 
     // A regular-expression search with Finder (its pattern set); Fold: the line is lowered as the
-    // pattern is.
-    TLineSearch(const TEditor& Editor, const TLineRegExpEx& Finder, bool Fold, TBreakRule BreakRule);
+    // pattern is. NulRows: what is known of the rows of Editor as they stand.
+    TLineSearch(const TEditor& Editor, TNulRows& NulRows, const TLineRegExpEx& Finder, bool Fold, TBreakRule BreakRule);
     // A plain search with Finder.
-    TLineSearch(const TEditor& Editor, TChunkFind& Finder);
+    TLineSearch(const TEditor& Editor, TNulRows& NulRows, TChunkFind& Finder);
 
     // The first match, not empty, at or after Start (bytes from the start of row Row, a character
     // start) of the line of row Row, if it starts before Limit; nullopt when none.
@@ -119,6 +119,7 @@ private:
     std::size_t WayIn(std::size_t Target, std::size_t Look, std::size_t Bound);
 
     const TEditor& FEditor;
+    TNulRows& FNulRows;
     const TLineRegExpEx* FFinder = nullptr;
     TChunkFind* FPlain = nullptr;
     bool FFold = false;
@@ -134,8 +135,7 @@ private:
     std::size_t FBreakAt = kNone; // where the CR LF stands once read
     std::size_t FBound = kNone;   // where a step's bound lies (a character start), kNone when whole
     std::size_t FNul = kNone;     // the first NUL read from row Top's start, kNone while none is
-    TNulRows FNulRows;
-    bool FStale = true; // the plain finder does not hold FText yet
+    bool FStale = true;           // the plain finder does not hold FText yet
 };
 
 } // namespace quillon
