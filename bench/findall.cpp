@@ -14,7 +14,8 @@
 // Replace-all over the same lines (BM_FarReplaceAll), forwards from the line's start and backwards
 // from its end, wrapped and unwrapped, each "a" replaced by "b", and over a line of "aab " with
 // "a[^Z]*Z|a" replaced by "": it stands for the one-at-a-time loop, which collects the line's matches
-// again after each replacement, and it stays linear beside the collection of the same matches.
+// again after each replacement, and it stays linear beside the collection of the same matches; so it
+// does on a line whose search a NUL ends (BM_FarReplaceAllBeforeNul).
 #include "EditorEx.h"
 #include "LineRegExpEx.h"
 #include "NullEditorHost.h"
@@ -75,6 +76,23 @@ void FarOnigurumaArgs(benchmark::internal::Benchmark* B) {
         for (int kb : {16, 64, 256}) B->Args({p, kb});
 }
 
+// One replace-all of Pattern by With over Text in an editor made afresh (not timed), from the text's
+// start or, backwards, from its end; answers the count.
+int ReplaceAllOnce(benchmark::State& State, const std::string& Text, const char* Pattern, const char* With,
+                   bool Backward, bool Wrap) {
+    State.PauseTiming();
+    TNullHost host;
+    TEditorEx editor;
+    editor.SetHost(&host);
+    editor.SetWordWrap(Wrap);
+    editor.Lines().SetText(Text);
+    editor.SetFindString(Pattern);
+    editor.SetSearchOptions(sfoRegExp | sfoMatchCase);
+    if (Backward) editor.SetSelStart(editor.GetTextLength());
+    State.ResumeTiming();
+    return editor.ReplaceAll(With, Backward);
+}
+
 // Arguments: the case (a pattern of FarPatterns over a's, or the last: "aab " lines), the line's
 // length in KB, backwards, wrapped.
 void BM_FarReplaceAll(benchmark::State& State) {
@@ -86,19 +104,7 @@ void BM_FarReplaceAll(benchmark::State& State) {
     line.reserve(bytes + 4);
     while (line.size() < bytes) line += spaced ? "aab " : "aaaa";
     int count = 0;
-    for (auto _ : State) {
-        State.PauseTiming();
-        TNullHost host;
-        TEditorEx editor;
-        editor.SetHost(&host);
-        editor.SetWordWrap(wrap);
-        editor.Lines().SetText(line);
-        editor.SetFindString(pattern);
-        editor.SetSearchOptions(sfoRegExp | sfoMatchCase);
-        if (backward) editor.SetSelStart(editor.GetTextLength());
-        State.ResumeTiming();
-        count = editor.ReplaceAll(spaced ? "" : "b", backward);
-    }
+    for (auto _ : State) count = ReplaceAllOnce(State, line, pattern, spaced ? "" : "b", backward, wrap);
     Report(State, pattern, static_cast<std::size_t>(count), line.size());
     State.SetLabel(std::string(pattern) + (spaced ? " on aab" : "") + (backward ? " backward" : " forward") +
                    (wrap ? "" : " unwrapped"));
@@ -115,21 +121,23 @@ void BM_FarReplaceAllLines(benchmark::State& State) {
     text.reserve(bytes + 64);
     while (text.size() < bytes) text += std::string(62, 'a') + "\r\n";
     int count = 0;
-    for (auto _ : State) {
-        State.PauseTiming();
-        TNullHost host;
-        TEditorEx editor;
-        editor.SetHost(&host);
-        editor.SetWordWrap(true);
-        editor.Lines().SetText(text);
-        editor.SetFindString(pattern);
-        editor.SetSearchOptions(sfoRegExp | sfoMatchCase);
-        if (backward) editor.SetSelStart(editor.GetTextLength());
-        State.ResumeTiming();
-        count = editor.ReplaceAll("b", backward);
-    }
+    for (auto _ : State) count = ReplaceAllOnce(State, text, pattern, "b", backward, true);
     Report(State, pattern, static_cast<std::size_t>(count), text.size());
     State.SetLabel(std::string(pattern) + " on 64-byte lines" + (backward ? " backward" : " forward"));
+}
+
+// The far-reading pattern over a wrapped line of a's whose search a NUL 10 bytes before its end
+// ends: the line's kept states are read up to the NUL, so the time per byte stays flat as on a line
+// without one. Arguments: the line's length in KB, backwards.
+void BM_FarReplaceAllBeforeNul(benchmark::State& State) {
+    const char* pattern = FarPatterns[0];
+    std::string line(static_cast<std::size_t>(State.range(0)) << 10, 'a');
+    line[line.size() - 10] = '\0';
+    const bool backward = State.range(1) != 0;
+    int count = 0;
+    for (auto _ : State) count = ReplaceAllOnce(State, line, pattern, "b", backward, true);
+    Report(State, pattern, static_cast<std::size_t>(count), line.size());
+    State.SetLabel(std::string(pattern) + " before a NUL" + (backward ? " backward" : " forward"));
 }
 
 void FarReplaceArgs(benchmark::internal::Benchmark* B) {
@@ -141,6 +149,10 @@ void FarReplaceArgs(benchmark::internal::Benchmark* B) {
 
 BENCHMARK(BM_FarFindAll)->Apply(FarArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FarReplaceAll)->Apply(FarReplaceArgs)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FarReplaceAllBeforeNul)
+    ->ArgsProduct({{4, 16, 64, 256}, {0, 1}})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FarReplaceAllLines)->ArgsProduct({{64, 256, 1024}, {0, 1}})->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FarOniguruma)->Apply(FarOnigurumaArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
 

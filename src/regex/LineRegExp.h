@@ -41,7 +41,7 @@
 // search takes over from that candidate:
 //   1. The reverse automaton (REDFA.h) reads the text from its end back to the candidate,
 //      character by character (the character before a known character start is found from
-//      the parity of the run of lead-range bytes before it; see TBackCursor). After reading
+//      the parity of the run of lead-range bytes before it; see TBackSteps). After reading
 //      back to a character start p it accepts exactly when some match starts at p, so the last
 //      accepting position it passes is the leftmost start.
 //   2. One forward walk from that start, as above, gives the longest match.

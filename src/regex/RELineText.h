@@ -25,9 +25,15 @@ inline std::pair<TPos, TPos> TextBounds(std::string_view Text) {
 // The start of the character after the one at P; a closing lone lead byte is one byte.
 inline TPos NextChar(TPos P, TPos End) { return P + ((IsLeadByte(*P) && P + 1 < End) ? 2 : 1); }
 
-// A line tail: the separator, the end of the text, or a lead byte that the text ends in.
+// A line tail at the offset Q of a text [0, End) whose byte at the offset K is Byte(K): the
+// separator, the end of the text, or a lead byte that the text ends in.
+template <class TByte>
+bool AtLineTailOf(const TByte& Byte, std::ptrdiff_t Q, std::ptrdiff_t End, unsigned char Separator) {
+    return Q == End || Byte(Q) == Separator || (Q + 1 == End && IsLeadByte(Byte(Q)));
+}
+
 inline bool AtLineTail(TPos P, TPos End, unsigned char Separator) {
-    return P == End || *P == Separator || (P + 1 == End && IsLeadByte(*P));
+    return AtLineTailOf([P](std::ptrdiff_t K) { return P[K]; }, 0, End - P, Separator);
 }
 
 // Whether Hit starts a character, P (at or before it) being a character start: a byte outside
@@ -59,50 +65,80 @@ template <class TLongestFrom> auto LongestAtHead(const TRE_DFA& Dfa, TLongestFro
     return e1 && (!e2 || e2 < e1) ? e1 : e2;
 }
 
-// Steps backwards over the characters of a text whose first byte starts a character. A byte
-// outside the lead range always ends a character (it is a single-byte character or a trail
-// byte), and from the byte after it the lead-range bytes pair up; so the character before the
-// character start P is two bytes long when an odd number of bytes lies between P and the last
-// byte outside the lead range before P - 1. That byte is found once per run of lead-range
-// bytes, so a walk back over the whole text reads every byte a bounded number of times.
-class TBackCursor {
+// Steps backwards over the characters of a text whose first byte starts a character, the byte at
+// the offset K being Byte(K) (so a text need not lie in one piece). A byte outside the lead range
+// always ends a character (it is a single-byte character or a trail byte), and from the byte after
+// it the lead-range bytes pair up; so the character before the character start K is two bytes
+// long when an odd number of bytes lies between K and the last byte outside the lead range before
+// K - 1. That byte is found once per run of lead-range bytes, so a walk back over the whole text
+// reads every byte a bounded number of times.
+template <class TByte> class TBackSteps {
 public:
-    explicit TBackCursor(TPos Begin) : FBegin(Begin) {}
+    explicit TBackSteps(TByte Byte) : FByte(std::move(Byte)) {}
 
-    TPos Previous(TPos P) {
-        const std::ptrdiff_t k = P - FBegin;
-        if (FSingle >= k - 1) {
-            FSingle = k - 2;
-            while (FSingle >= 0 && IsLeadByte(FBegin[FSingle])) --FSingle;
+    // The start of the character before the character start K (above 0); K falls from call to call.
+    std::ptrdiff_t Previous(std::ptrdiff_t K) {
+        if (FSingle >= K - 1) {
+            FSingle = K - 2;
+            while (FSingle >= 0 && IsLeadByte(FByte(FSingle))) --FSingle;
         }
-        return P - (((k - FSingle) & 1) ? 2 : 1);
+        return K - (((K - FSingle) & 1) ? 2 : 1);
     }
 
 private:
-    TPos FBegin;
+    TByte FByte;
     // Offset of the last byte outside the lead range before the byte before the current
     // position (-1: none); every byte between it and that byte is in the lead range.
     std::ptrdiff_t FSingle = PTRDIFF_MAX;
 };
 
+// The reverse automaton's walk back over a text [0, End) read as for TBackSteps: the state at a
+// character start Q holds every NFA state from which some match could go on from Q to an end at
+// or after Q (the text from Q to its end read back, and a line tail at Q).
+template <class TByte> class TReverseWalk {
+public:
+    TReverseWalk(const TRE_DFA& Dfa, TByte Byte, std::ptrdiff_t End, unsigned char Separator)
+        : FDfa(Dfa), FByte(Byte), FSteps(Byte), FEnd(End), FSeparator(Separator) {}
+
+    // The state at the end.
+    int AtEnd() const { return Tail(FEnd, FDfa.Reverse().InitialState()); }
+    // The start of the character before the character start Q (above 0); S, the state at Q,
+    // becomes the state there. Q falls from call to call.
+    std::ptrdiff_t Back(std::ptrdiff_t Q, int& S) {
+        const TRE_LazyDFA& reverse = FDfa.Reverse();
+        const std::ptrdiff_t p = FSteps.Previous(Q);
+        const int length = static_cast<int>(Q - p);
+        const unsigned char bytes[2] = {FByte(p), length == 2 ? FByte(p + 1) : static_cast<unsigned char>(0)};
+        // A lead byte that ends the text is no character: no match reads it.
+        S = length == 1 && IsLeadByte(bytes[0]) ? reverse.InitialState() : reverse.Step(S, FDfa.ClassAt(bytes, length));
+        S = Tail(p, S);
+        return p;
+    }
+
+private:
+    int Tail(std::ptrdiff_t Q, int S) const {
+        const bool tail = FDfa.HasLineTail() && AtLineTailOf(FByte, Q, FEnd, FSeparator);
+        return tail ? FDfa.Reverse().Step(S, TRE_DFA::LineTailClass) : S;
+    }
+
+    const TRE_DFA& FDfa;
+    TByte FByte;
+    TBackSteps<TByte> FSteps;
+    std::ptrdiff_t FEnd;
+    unsigned char FSeparator;
+};
+
 // Reads the text [Begin, End) with the reverse automaton from End back to From (both character
 // starts, Begin a character start at or before From), calling Visit(Q, State) at every character
-// start Q from End down to From with the state after reading back to Q (a line tail at Q read):
-// the state holds every NFA state from which some match could go on from Q to an end at or after Q.
+// start Q from End down to From with the state at Q (see TReverseWalk).
 template <class TVisit>
 void WalkBack(const TRE_DFA& Dfa, TPos Begin, TPos From, TPos End, unsigned char Separator, TVisit&& Visit) {
-    const TRE_LazyDFA& reverse = Dfa.Reverse();
-    TBackCursor back(Begin);
-    int s = reverse.InitialState();
-    for (TPos q = End;;) {
-        if (Dfa.HasLineTail() && AtLineTail(q, End, Separator)) s = reverse.Step(s, TRE_DFA::LineTailClass);
-        Visit(q, s);
-        if (q == From) return;
-        const TPos p = back.Previous(q);
-        const int length = static_cast<int>(q - p);
-        // A lead byte that ends the text is no character: no match reads it.
-        s = length == 1 && IsLeadByte(*p) ? reverse.InitialState() : reverse.Step(s, Dfa.ClassAt(p, length));
-        q = p;
+    TReverseWalk walk(
+        Dfa, [Begin](std::ptrdiff_t K) { return Begin[K]; }, End - Begin, Separator);
+    int s = walk.AtEnd();
+    for (std::ptrdiff_t q = End - Begin;; q = walk.Back(q, s)) {
+        Visit(Begin + q, s);
+        if (Begin + q == From) return;
     }
 }
 

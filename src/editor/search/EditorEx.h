@@ -25,6 +25,7 @@
 //   the whole of it (CaretReach.h).
 #include "CaretReach.h"
 #include "LineRegExpEx.h"
+#include "LineSearch.h"
 #include "OleDndEditor.h"
 
 #include <cstdint>
@@ -126,7 +127,8 @@ private:
     // Readies the regular expression finder for Pattern, before CollectLineMatches (nothing for a plain
     // search). Raises ERegExpParser for a bad regular expression.
     void PrepareFinder(const std::string& Pattern);
-    // The matches of Pattern in the logical line Line (EndsText: the text's last line) into Matches.
+    // The matches of Pattern in the logical line Line (EndsText: the text's last line) into Matches, up to
+    // its first NUL, where the search of a line ends.
     void CollectLineMatches(std::string_view Line, bool EndsText, const std::string& Pattern, TFindMatchList& Matches);
     // The matches of the finder in Text, a line of LineLength bytes and maybe its CR LF, into Matches.
     void CollectRegExp(std::string_view Text, std::size_t LineLength, TFindMatchList& Matches) const;
@@ -279,6 +281,9 @@ private:
     // The offset of Row's first byte in its logical line, a row of the line that FMatches belong to;
     // stepped from the row asked before, so the painted rows of a long line each cost their own length.
     int MatchesRowStart(int Row);
+    // What is known of which rows hold no NUL, kept while the rows stay as they are: the Find command's
+    // presses and the painted marks look for one in a line's rows once between changes.
+    TNulRows& NulRows();
 
     std::unique_ptr<TEditorExMarks> FExMarks;
     std::vector<std::string> FDroppedFiles;
@@ -296,6 +301,8 @@ private:
     std::string FLineAndBreak;  // a searched line with its line break, memory reused
     std::string FRowsText;      // the rows around a painted row that RowFindMatches searched
     TFindMatchList FRowMatches; // of the last RowFindMatches that searched FRowsText
+    TNulRows FNulRows;          // of the rows as they were at FNulRowsVersion: see NulRows
+    std::uint64_t FNulRowsVersion = 0;
 };
 
 } // namespace quillon

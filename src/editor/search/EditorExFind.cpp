@@ -10,6 +10,10 @@
 
 namespace quillon {
 
+namespace {
+bool HoldsNul(std::string_view S) { return S.find('\0') != std::string_view::npos; }
+} // namespace
+
 void TEditorEx::TakeWholeLineBreak(std::size_t Length, std::size_t& Start, std::size_t& End, std::size_t& Next) {
     if (Start == Length + 1) Start = Length;
     if (End == Length + 1) {
@@ -62,6 +66,11 @@ void TEditorEx::PrepareFinder(const std::string& Pattern) {
 
 void TEditorEx::CollectLineMatches(std::string_view Line, bool EndsText, const std::string& Pattern,
                                    TFindMatchList& Matches) {
+    // A NUL ends the search of its line as the end of the text does.
+    if (const std::size_t nul = Line.find('\0'); nul != std::string_view::npos) {
+        Line = Line.substr(0, nul);
+        EndsText = true;
+    }
     std::string folded;
     if (!(FSearchOptions & sfoMatchCase)) Line = folded = LowerCaseFileName(Line);
     if (FSearchOptions & sfoRegExp) {
@@ -223,7 +232,7 @@ bool TEditorEx::FindNextInChunks(const std::string& Pattern) {
     // from which the line's search goes on: where the search starts in the chunk (never past the
     // caret's line), and where the line's search goes on (matches before the start are passed over as
     // the line's search passes them).
-    TLineSearch entry(*this, finder);
+    TLineSearch entry(*this, NulRows(), finder);
     const auto caretStart = static_cast<std::size_t>(std::max(NextSearchStart(row), 0));
     std::size_t from = entry.Enter(row, caretStart), start = entry.Shift() + caretStart;
     int top = entry.Top();
@@ -242,20 +251,24 @@ bool TEditorEx::FindNextInChunks(const std::string& Pattern) {
         }
         const std::size_t decided = cut ? chunk.size() - std::min(chunk.size(), finder.Length() + 2) : chunk.size();
         finder.SetChunk(chunk);
-        std::size_t line = 0;
+        std::size_t line = 0, clear = 0; // the bytes of the line from clear back to its start hold no NUL
         for (std::size_t at = finder.Next(from, decided); at != std::string::npos;) {
             if (at < start) {
                 at = finder.Next(at + finder.Length(), decided);
                 continue;
             }
             while (line + 1 < lines.size() && lines[line + 1].Offset <= at) ++line;
+            clear = std::max(clear, lines[line].Offset);
+            const bool ended = HoldsNul(std::string_view(chunk).substr(clear, at - clear));
+            clear = at;
             const TFindMatch match{static_cast<int>(at - lines[line].Offset) + 1, static_cast<int>(finder.Length())};
             TCaretReach reach = NewCaretReach();
-            if (Offered(lines[line].Row, match, reach)) {
+            if (!ended && Offered(lines[line].Row, match, reach)) {
                 MarkMatch(lines[line].Row, match, false);
                 return true;
             }
-            // The line's first match is not offered: the search goes on in the next line.
+            // The line's first match is not offered, or a NUL ended its search before it: the search
+            // goes on in the next line.
             at = line + 1 < lines.size() ? finder.Next(lines[line + 1].Offset, decided) : std::string::npos;
         }
         if (next >= rows) return false;
@@ -265,10 +278,17 @@ bool TEditorEx::FindNextInChunks(const std::string& Pattern) {
             continue;
         }
         // The cut line goes on from the last row that starts before the undecided matches, and the
-        // character before them.
+        // character before them; unless a NUL before that row ended its search: then the next line.
         std::size_t k = starts.size() - 1;
         while (k > 1 && starts[k] + 2 > decided) --k;
         k = std::max<std::size_t>(k, 1);
+        const std::size_t cutLine = lines.back().Offset;
+        if (starts[k] > cutLine && HoldsNul(std::string_view(chunk).substr(cutLine, starts[k] - cutLine))) {
+            top = LastRowOfLine(next - 1) + 1;
+            start = from = 0;
+            if (top >= rows) return false;
+            continue;
+        }
         top += static_cast<int>(k);
         start = std::max(start, decided) - starts[k];
         from = finder.Resume() - starts[k];
@@ -281,7 +301,7 @@ bool TEditorEx::FindPrevInChunks(const std::string& Pattern) {
     TChunkFind finder(Pattern, FSearchOptions & sfoMatchCase, FSearchOptions & sfoWholeWord);
     // The caret's line is searched before the search start, and alone, in pieces; the lines above it
     // in chunks, but one that fills a chunk alone, which is searched in pieces too.
-    TLineSearch line(*this, finder);
+    TLineSearch line(*this, NulRows(), finder);
     int bottom = rows;
     if (Row() < rows) {
         if (FindPrevInLine(line, Row(), static_cast<std::size_t>(std::max(PrevSearchStart(Row()), 0)))) return true;
@@ -305,10 +325,13 @@ bool TEditorEx::FindPrevInChunks(const std::string& Pattern) {
         TCaretReach reach = NewCaretReach();
         for (std::size_t k = 0; k < lines.size(); ++k) {
             const std::size_t end = k + 1 < lines.size() ? lines[k + 1].Offset : chunk.size();
+            // A NUL ends the search of its line.
+            const std::size_t nul = std::string_view(chunk).substr(0, end).find('\0', lines[k].Offset);
+            const std::size_t searched = std::min(end, nul);
             reach.Forget(0);
             for (; at < end; at = finder.Next(at + finder.Length())) {
                 const TFindMatch match{static_cast<int>(at - lines[k].Offset) + 1, static_cast<int>(finder.Length())};
-                if (Offered(lines[k].Row, match, reach)) last = {lines[k].Row, match};
+                if (at < searched && Offered(lines[k].Row, match, reach)) last = {lines[k].Row, match};
             }
         }
         if (last) {
@@ -340,7 +363,7 @@ bool TEditorEx::FindPrevInLine(TLineSearch& Search, int Row, std::size_t Start) 
 bool TEditorEx::FindNextInLines(const std::string& Pattern) {
     PrepareFinder(Pattern);
     const int rows = RowCount(); // a word wrap still being cut is finished first
-    TLineSearch line(*this, *FFinder, !(FSearchOptions & sfoMatchCase), &TakeWholeLineBreak);
+    TLineSearch line(*this, NulRows(), *FFinder, !(FSearchOptions & sfoMatchCase), &TakeWholeLineBreak);
     // Unwrapped, no match that starts past the caret's last column is offered.
     const std::size_t limit = WordWrap() ? TLineSearch::kNone : kColumnLimit + 1;
     int row = Row();
@@ -360,7 +383,7 @@ bool TEditorEx::FindNextInLines(const std::string& Pattern) {
 bool TEditorEx::FindPrevInLines(const std::string& Pattern) {
     PrepareFinder(Pattern);
     const int rows = RowCount(); // a word wrap still being cut is finished first
-    TLineSearch line(*this, *FFinder, !(FSearchOptions & sfoMatchCase), &TakeWholeLineBreak);
+    TLineSearch line(*this, NulRows(), *FFinder, !(FSearchOptions & sfoMatchCase), &TakeWholeLineBreak);
     int row = std::min(Row(), rows);
     if (row < rows && FindPrevInLine(line, row, static_cast<std::size_t>(std::max(PrevSearchStart(row), 0))))
         return true;

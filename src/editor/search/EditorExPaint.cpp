@@ -111,14 +111,15 @@ void TEditorEx::DrawFindMarks(const TPaintOp& Row, const std::string& S, const s
 // matches around a wrapped row are those of the few rows around it, searched from a row's start (a
 // character's) as far as a match that reaches the row, or a whole-word look at its neighbours,
 // reads. Any other find string is collected for the whole logical line, once per change of the text
-// or of the find string. So a keystroke in a long wrapped line searches a screen's rows for its
-// repaint, not the line.
+// or of the find string, and so is any line whose rows above the painted one hold a NUL (the line's
+// search ends there). So a keystroke in a long wrapped line searches a screen's rows for its repaint,
+// and the rows above them only for a NUL, once per change.
 const TFindMatchList& TEditorEx::RowFindMatches(int Row, int& First) {
     const std::string pattern = SearchPattern();
     const std::string_view p = pattern;
     bool overlaps = false;
     for (std::size_t k = 1; k < p.size() && !overlaps; ++k) overlaps = p.substr(0, k) == p.substr(p.size() - k);
-    if (!WordWrap() || (FSearchOptions & sfoRegExp) || overlaps) {
+    if (!WordWrap() || (FSearchOptions & sfoRegExp) || overlaps || NulRows().Above(*this, Row)) {
         CollectFindMatches(Row);
         First = MatchesRowStart(Row) + 1;
         return FMatches;
@@ -136,6 +137,14 @@ const TFindMatchList& TEditorEx::RowFindMatches(int Row, int& First) {
     CollectLineMatches(FRowsText, false, pattern, FRowMatches);
     First = static_cast<int>(before) + 1;
     return FRowMatches;
+}
+
+TNulRows& TEditorEx::NulRows() {
+    if (const std::uint64_t version = ScreenStrings().Version(); version != FNulRowsVersion) {
+        FNulRows.Forget();
+        FNulRowsVersion = version;
+    }
+    return FNulRows;
 }
 
 int TEditorEx::MatchesRowStart(int Row) {

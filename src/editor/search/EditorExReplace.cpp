@@ -75,6 +75,8 @@ int TEditorEx::SearchReach(const std::string& Pattern) const {
 // The search goes on from where the replacement leaves the caret in the text: forwards after it,
 // backwards before it. Every replacement takes at least one byte, so forwards the text after that
 // place, backwards the text before it, shrinks with each one: the replacements always end.
+// A NUL ends the search of its line, on every path of the Find command: the line is searched up to
+// its first NUL (SearchEnd), which no replacement passes.
 //
 // The text is held with a gap that follows the replacements (TGapText), so that a replacement of
 // another length moves only the bytes between the gap and it, never the rest of the text. Backwards
@@ -230,6 +232,9 @@ struct TEditorEx::TReplaceWalk {
     int First = 0;
     std::size_t LineStart = 0, Length = 0, SearchFrom = 0;
     bool LineBreak = false;
+    // The line's first NUL (an offset of the line), where its search ends; npos: none. A hit lies
+    // before it, and the replacements hold none.
+    std::size_t Nul = std::string::npos;
     // Backwards, the lines after the caret's line, from the last to the next one: their lengths and
     // breaks, for a match that joins one to the line.
     std::vector<std::pair<std::size_t, bool>> Below;
@@ -249,19 +254,26 @@ struct TEditorEx::TReplaceWalk {
 
     // Readies the search of the line from its start.
     void StartLine() {
+        Nul = NulIn(0);
         Steps.Clear();
         Next = 0;
         UseStates = Reread = false;
         Budget = RegExp && Reach < 0 ? 4 * static_cast<std::ptrdiff_t>(Length) + 256 : PTRDIFF_MAX;
     }
-    // Where the search of the line ends (with the line break a regular expression sees).
-    std::size_t SearchEnd() const { return Length + (RegExp && LineBreak ? 2 : 0); }
+    // Where the search of the line ends: at its first NUL, else at its end (with the line break a
+    // regular expression sees).
+    std::size_t SearchEnd() const { return Nul != std::string::npos ? Nul : Length + (RegExp && LineBreak ? 2 : 0); }
+    // The line's first NUL at or after From, npos when none.
+    std::size_t NulIn(std::size_t From) const {
+        const std::size_t at = Work.Find('\0', LineStart + From, LineStart + Length);
+        return at == std::string::npos ? at : at - LineStart;
+    }
     // A step of the search of the line from its kept states.
     bool StateStep(std::size_t From, std::size_t Before, TScanStep& Step) const;
     // Counts the bytes a step read past From (where the next step starts, or its own start when it
-    // found nothing), less kOverread, against Budget; once it is spent the states are read, and true
-    // tells that the search of the line starts again with them.
-    bool Spend(std::size_t From, std::size_t ReadEnd);
+    // found nothing), less kOverread, against Budget; once it is spent the states are read. True when
+    // the walk switched to them: the search of the line then starts again with them.
+    bool SwitchesToStates(std::size_t From, std::size_t ReadEnd);
     // Whether the kept states still hold (read again once per line when the automaton dropped them);
     // when they do not, the steps of the line are searched again from its start without them.
     bool KeepStates();
@@ -363,7 +375,8 @@ bool TEditorEx::TReplaceWalk::ReplaceNextHit() {
         }
         const bool found = Editor.ScanStep(view, base, Pattern, From, Reach, breakAt, Before, Step);
         Short = cut && Step.ReadEnd >= workEnd;
-        if (!Short && RegExp && Spend(found ? std::max(From, Step.Next) : From, Step.ReadEnd)) Short = restart = true;
+        if (!Short && RegExp && SwitchesToStates(found ? std::max(From, Step.Next) : From, Step.ReadEnd))
+            Short = restart = true;
         return found;
     };
     bool shortView = false;
@@ -408,7 +421,7 @@ bool TEditorEx::TReplaceWalk::StateStep(std::size_t From, std::size_t Before, TS
     return true;
 }
 
-bool TEditorEx::TReplaceWalk::Spend(std::size_t From, std::size_t ReadEnd) {
+bool TEditorEx::TReplaceWalk::SwitchesToStates(std::size_t From, std::size_t ReadEnd) {
     // An ordinary pattern reads a character or two past a match: that is never counted.
     const std::size_t read = ReadEnd - std::min(ReadEnd, From);
     Budget -= static_cast<std::ptrdiff_t>(read - std::min(read, kOverread));
@@ -471,6 +484,7 @@ bool TEditorEx::TReplaceWalk::Replace(std::size_t Pos, std::size_t End) {
     if (Fold) Folded.Replace(LineStart + Pos, End - Pos, WorkWith);
     ++Plan.Replacements;
     if (!joins) Length = Length + With.size() - (End - Pos);
+    if (Nul != std::string::npos) Nul = Nul + With.size() - (End - Pos);
     return joins;
 }
 
@@ -483,8 +497,10 @@ void TEditorEx::TReplaceWalk::ReplaceForward(std::size_t Pos, std::size_t End, s
         gap += static_cast<std::size_t>(CharStartOf(View, static_cast<int>(resume - 1 - Base))) + Base;
     AddSpanAfter(Spans, LineStart + Pos, End - Pos, With.size(), LineStart, Shift);
     const bool joins = Replace(Pos, End);
-    if (joins) // the match took the line break: the next line joins this one
+    if (joins) { // the match took the line break: the next line joins this one
         Length = LineEnd(LineStart + Pos + With.size(), LineBreak) - LineStart;
+        Nul = NulIn(Pos + With.size());
+    }
     Plan.Caret = LineStart + Pos + With.size();
     SearchFrom = Pos + With.size();
     if (UseStates && LastBreak == std::string::npos) {
@@ -498,6 +514,7 @@ void TEditorEx::TReplaceWalk::ReplaceForward(std::size_t Pos, std::size_t End, s
         if (UseStates && !joins) States.Cut(Pos, End - Pos, With.size(), cut);
         LineStart += cut;
         Length -= cut;
+        if (Nul != std::string::npos) Nul -= cut;
         CaretReach.Forget(0);
         SearchFrom -= cut;
         Steps.Clear();
@@ -528,6 +545,7 @@ void TEditorEx::TReplaceWalk::ReplaceBackward(std::size_t Pos, std::size_t End) 
         Length = Pos + With.size() + Below.back().first;
         LineBreak = Below.back().second;
         Below.pop_back();
+        Nul = NulIn(Pos + With.size());
     }
     Plan.Caret = LineStart + Pos;
     SearchFrom = Pos;
@@ -543,6 +561,7 @@ void TEditorEx::TReplaceWalk::ReplaceBackward(std::size_t Pos, std::size_t End) 
         }
         Length = Pos + FirstBreak;
         LineBreak = true;
+        Nul = std::string::npos; // a NUL stood after the hit
     }
     if (UseStates) FollowStates(Pos, End, joins || FirstBreak != std::string::npos);
     // The search reads what the steps before Pos read (Reach bytes past it), and the byte after the

@@ -20,10 +20,12 @@ constexpr std::size_t kFirstLook = 256;
 constexpr std::size_t kNear = 4096;
 } // namespace
 
-TLineSearch::TLineSearch(const TEditor& Editor, const TLineRegExpEx& Finder, bool Fold, TBreakRule BreakRule)
-    : FEditor(Editor), FFinder(&Finder), FFold(Fold), FBreakRule(BreakRule) {}
+TLineSearch::TLineSearch(const TEditor& Editor, TNulRows& NulRows, const TLineRegExpEx& Finder, bool Fold,
+                         TBreakRule BreakRule)
+    : FEditor(Editor), FNulRows(NulRows), FFinder(&Finder), FFold(Fold), FBreakRule(BreakRule) {}
 
-TLineSearch::TLineSearch(const TEditor& Editor, TChunkFind& Finder) : FEditor(Editor), FPlain(&Finder) {}
+TLineSearch::TLineSearch(const TEditor& Editor, TNulRows& NulRows, TChunkFind& Finder)
+    : FEditor(Editor), FNulRows(NulRows), FPlain(&Finder) {}
 
 std::optional<TLineHit> TLineSearch::First(int Row, std::size_t Start, std::size_t Limit) {
     std::size_t from = Enter(Row, Start);
@@ -64,7 +66,10 @@ std::size_t TLineSearch::Enter(int Row, std::size_t Start, std::size_t Back) {
             while (FShift + Start < Back + look + m && WrappedAbove(top)) FShift += FEditor.RowView(--top).size();
             if (!WrappedAbove(top)) break; // the line's start is near: the search enters there
             Open(top);
-            if (const std::size_t in = WayIn(FShift + Start - Back, look, m); in != kNone) return in;
+            if (const std::size_t in = WayIn(FShift + Start - Back, look, m); in != kNone) {
+                if (!FNulRows.Above(FEditor, top)) return in;
+                break; // the line's search ends before the way in: it is read from the start
+            }
         }
     }
     while (WrappedAbove(top)) FShift += FEditor.RowView(--top).size();
@@ -73,6 +78,21 @@ std::size_t TLineSearch::Enter(int Row, std::size_t Start, std::size_t Back) {
 }
 
 bool TLineSearch::WrappedAbove(int Row) const { return Row > 0 && FEditor.GetRowAttribute(Row - 1) == raWrapped; }
+
+bool TNulRows::Above(const TEditor& Editor, int Top) {
+    int r = Top;
+    for (; r > 0 && Editor.GetRowAttribute(r - 1) == raWrapped; --r) {
+        if (FFirst < r && r <= FEnd) { // the rows from here up to the line's start hold none
+            r = FFirst;
+            break;
+        }
+        const std::string_view row = Editor.RowView(r - 1);
+        if (!row.empty() && std::memchr(row.data(), 0, row.size())) return true;
+    }
+    FEnd = r == FFirst ? std::max(FEnd, Top) : Top;
+    FFirst = r;
+    return false;
+}
 
 int TLineSearch::MatchBound() const {
     if (FPlain) return static_cast<int>(FPlain->Length());
@@ -116,6 +136,7 @@ void TLineSearch::Open(int Top) {
     FText.clear();
     FWhole = false;
     FBreakAt = kNone;
+    FNul = kNone;
     SetBound();
 }
 
@@ -128,6 +149,8 @@ void TLineSearch::Grow(std::size_t Bytes) {
             if (end == FRowPos) end += CharLength(row, FRowPos);
         }
         const std::string_view piece = row.substr(FRowPos, end - FRowPos);
+        if (const void* nul = FNul == kNone && !piece.empty() ? std::memchr(piece.data(), 0, piece.size()) : nullptr)
+            FNul = FBegin + FText.size() + static_cast<std::size_t>(static_cast<const char*>(nul) - piece.data());
         if (FFold)
             FText += LowerCaseFileName(piece);
         else
@@ -172,7 +195,7 @@ void TLineSearch::SetBound() {
 bool TLineSearch::Step(std::size_t& From, std::size_t& Start, std::size_t& End, std::size_t Until) {
     // A match at the LF of the line's CR LF counts from the CR: one byte more is searched.
     if (Until != kNone) ++Until;
-    if (From >= Until) return false;
+    if (From >= std::min(Until, FNul)) return false;
     while (!FWhole && FBound <= From) Grow(kPiece);
     return FPlain ? PlainStep(From, Start, End, Until) : RegExpStep(From, Start, End, Until);
 }
@@ -180,7 +203,8 @@ bool TLineSearch::Step(std::size_t& From, std::size_t& Start, std::size_t& End, 
 bool TLineSearch::RegExpStep(std::size_t& From, std::size_t& Start, std::size_t& End, std::size_t Until) {
     for (;;) {
         const std::string_view text = FText;
-        const std::size_t f = From - FBegin, bound = std::min(FWhole ? kNone : FBound, Until);
+        const std::size_t until = std::min(Until, FNul);
+        const std::size_t f = From - FBegin, bound = std::min(FWhole ? kNone : FBound, until);
         // A bound past what is read bounds nothing, and a search without one looks for the pattern's
         // literal first.
         const std::size_t before = bound >= FBegin + text.size() ? kNone : bound - FBegin;
@@ -197,8 +221,8 @@ bool TLineSearch::RegExpStep(std::size_t& From, std::size_t& Start, std::size_t&
             if (FBreakAt != kNone && End > Start) FBreakRule(FBreakAt, Start, End, From);
             return true;
         }
-        // No match starts before the bound; one that a NUL ends no search goes past.
-        if (bound == Until || std::memchr(text.data() + f, 0, bound - From)) return false;
+        // No match starts before the bound, and none after the line's first NUL.
+        if (bound == until) return false;
         From = bound;
         DropBefore(From);
         while (!FWhole && FBound <= From) Grow(kPiece);
@@ -209,7 +233,8 @@ bool TLineSearch::PlainStep(std::size_t& From, std::size_t& Start, std::size_t& 
     for (;;) {
         if (FStale) FPlain->SetChunk(FText);
         FStale = false;
-        const std::size_t bound = std::min(FWhole ? kNone : FBound, Until);
+        const std::size_t until = std::min(Until, FNul);
+        const std::size_t bound = std::min(FWhole ? kNone : FBound, until);
         const std::size_t at = FPlain->Next(From - FBegin, bound == kNone ? kNone : bound - FBegin);
         From = FBegin + FPlain->Resume();
         if (at != kNone) {
@@ -217,7 +242,7 @@ bool TLineSearch::PlainStep(std::size_t& From, std::size_t& Start, std::size_t& 
             End = Start + FPlain->Length();
             return true;
         }
-        if (bound == Until) return false;
+        if (bound == until) return false;
         DropBefore(From);
         while (!FWhole && FBound <= From) Grow(kPiece);
     }

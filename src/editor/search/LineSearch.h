@@ -27,8 +27,11 @@
 //
 // What a search holds: the part of the line read, about two pieces, unless a step must read further
 // (a pattern whose walks run to the line's end, as ".*Z|a", reads the rest of the line as the line's
-// search does). A NUL ends every search of the engine at it, here as in the whole line's
-// search.
+// search does).
+//
+// A NUL ends the search of its line, for a plain string as for a regular expression (the engine's
+// every search ends at one): no match starts after the line's first NUL. The way in of a search
+// that a NUL in the rows above it ended is no way in: it then reads the line from its start.
 #include "LineRegExpEx.h"
 
 #include <cstddef>
@@ -40,6 +43,19 @@ namespace quillon {
 
 class TEditor;
 class TChunkFind;
+
+// Which rows above a row of a logical line hold no NUL, each row looked at once while they stay as
+// they are.
+class TNulRows {
+public:
+    // Whether a row of the logical line above row Top of Editor holds a NUL.
+    bool Above(const TEditor& Editor, int Top);
+    // The rows changed: nothing is known of them.
+    void Forget() { FFirst = FEnd = -1; }
+
+private:
+    int FFirst = -1, FEnd = -1; // rows [FFirst, FEnd) of one line, FFirst its first, hold no NUL
+};
 
 // A match of a line: byte offsets from the start of row Top of it.
 struct TLineHit {
@@ -57,10 +73,10 @@ public:
     using TBreakRule = void (*)(std::size_t Length, std::size_t& Start, std::size_t& End, std::size_t& Next);
 
     // A regular-expression search with Finder (its pattern set); Fold: the line is lowered as the
-    // pattern is.
-    TLineSearch(const TEditor& Editor, const TLineRegExpEx& Finder, bool Fold, TBreakRule BreakRule);
+    // pattern is. NulRows: what is known of the rows of Editor as they stand.
+    TLineSearch(const TEditor& Editor, TNulRows& NulRows, const TLineRegExpEx& Finder, bool Fold, TBreakRule BreakRule);
     // A plain search with Finder.
-    TLineSearch(const TEditor& Editor, TChunkFind& Finder);
+    TLineSearch(const TEditor& Editor, TNulRows& NulRows, TChunkFind& Finder);
 
     // The first match, not empty, at or after Start (bytes from the start of row Row, a character
     // start) of the line of row Row, if it starts before Limit; nullopt when none.
@@ -103,6 +119,7 @@ private:
     std::size_t WayIn(std::size_t Target, std::size_t Look, std::size_t Bound);
 
     const TEditor& FEditor;
+    TNulRows& FNulRows;
     const TLineRegExpEx* FFinder = nullptr;
     TChunkFind* FPlain = nullptr;
     bool FFold = false;
@@ -117,6 +134,7 @@ private:
     bool FWhole = false;          // FText reaches the line's end and its CR LF
     std::size_t FBreakAt = kNone; // where the CR LF stands once read
     std::size_t FBound = kNone;   // where a step's bound lies (a character start), kNone when whole
+    std::size_t FNul = kNone;     // the first NUL read from row Top's start, kNone while none is
     bool FStale = true;           // the plain finder does not hold FText yet
 };
 

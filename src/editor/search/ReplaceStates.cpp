@@ -1,6 +1,5 @@
 #include "ReplaceStates.h"
 
-#include "Cp932.h"
 #include "RELineText.h"
 
 #include <algorithm>
@@ -15,9 +14,8 @@ bool TReplaceStates::Read(std::size_t Start, std::size_t End) {
     FEnd = End;
     FLow.clear();
     FHigh.clear();
-    const bool nul = FText.Find('\0', Start, Start + End) != std::string::npos;
-    FFlushes = nul ? -1 : FFinder.DFA().Reverse().Flushes();
-    if (FFlushes >= 0) ReadBack(0, 0);
+    FFlushes = FFinder.DFA().Reverse().Flushes();
+    ReadBack(0, 0);
     return Kept();
 }
 
@@ -25,12 +23,10 @@ bool TReplaceStates::Kept() const { return FFlushes >= 0 && FFlushes == FFinder.
 
 std::size_t TReplaceStates::Replaced(std::size_t Pos, std::size_t OldLength, std::size_t End, bool Fresh) {
     Split(Pos);
-    if (Fresh) {
+    if (Fresh)
         FHigh.clear();
-        if (FText.Find('\0', FStart + Pos, FStart + End) != std::string::npos) FFlushes = -1;
-    } else {
+    else
         FHigh.resize(FHigh.size() - OldLength);
-    }
     FEnd = End;
     return Kept() ? ReadBack(Pos, 0) : 0;
 }
@@ -51,65 +47,53 @@ void TReplaceStates::Split(std::size_t Pos) {
 }
 
 std::size_t TReplaceStates::PreviousChar(std::size_t Pos) const {
-    // A byte outside the lead range ends a character; from the byte after it the lead-range bytes pair.
-    std::size_t single = Pos - 1; // bytes [single, Pos - 1) are in the lead range
-    while (single > 0 && IsLeadByte(Byte(single - 1))) --single;
-    return Pos - ((Pos - 1 - single) % 2 == 1 ? 2 : 1);
+    return static_cast<std::size_t>(RELine::TBackSteps(Bytes()).Previous(static_cast<std::ptrdiff_t>(Pos)));
+}
+
+std::size_t TReplaceStates::Window(std::size_t Pos, unsigned char (&Out)[2]) const {
+    const std::size_t n = std::min<std::size_t>(2, FEnd - std::min(Pos, FEnd));
+    for (std::size_t k = 0; k < 2; ++k) Out[k] = k < n ? Byte(Pos + k) : 0;
+    return n;
 }
 
 std::size_t TReplaceStates::NextChar(std::size_t Pos) const {
     if (Pos >= FEnd) return FEnd;
-    return Pos + (IsLeadByte(Byte(Pos)) && Pos + 1 < FEnd ? 2 : 1);
+    unsigned char bytes[2];
+    const std::size_t n = Window(Pos, bytes);
+    return Pos + static_cast<std::size_t>(RELine::NextChar(bytes, bytes + n) - bytes);
 }
 
 int TReplaceStates::ReadClass(std::size_t& Pos) const {
-    if (Pos >= FEnd) return TRE_DFA::NoClass;
-    const unsigned char bytes[2] = {Byte(Pos), Pos + 1 < FEnd ? Byte(Pos + 1) : static_cast<unsigned char>(0)};
-    const bool lead = IsLeadByte(bytes[0]);
-    if (lead && Pos + 1 == FEnd) return TRE_DFA::NoClass;
-    Pos += lead ? 2 : 1;
-    return FFinder.DFA().ClassAt(bytes, lead ? 2 : 1);
+    unsigned char bytes[2];
+    const std::size_t n = Window(Pos, bytes);
+    const unsigned char* p = bytes;
+    const int c = FFinder.DFA().ReadClass(p, bytes + n);
+    Pos += static_cast<std::size_t>(p - bytes);
+    return c;
 }
 
 bool TReplaceStates::AtLineTail(std::size_t Pos) const {
-    return Pos == FEnd || Byte(Pos) == FFinder.SeparatorByte() || (Pos + 1 == FEnd && IsLeadByte(Byte(Pos)));
+    return RELine::AtLineTailOf(Bytes(), static_cast<std::ptrdiff_t>(Pos), static_cast<std::ptrdiff_t>(FEnd),
+                                FFinder.SeparatorByte());
 }
 
 std::size_t TReplaceStates::ReadBack(std::size_t Pos, std::size_t Floor) {
-    const TRE_DFA& dfa = FFinder.DFA();
-    const TRE_LazyDFA& reverse = dfa.Reverse();
-    const auto tail = [&](std::size_t Q, int S) {
-        return dfa.HasLineTail() && AtLineTail(Q) ? reverse.Step(S, TRE_DFA::LineTailClass) : S;
-    };
-    std::size_t q = FEnd + 1 - FHigh.size();
-    int s = FHigh.empty() ? 0 : FHigh.back();
-    if (FHigh.empty()) {
-        q = FEnd;
-        s = tail(q, reverse.InitialState());
-        FHigh.push_back(static_cast<std::uint16_t>(s));
-    }
-    // The offset of the last byte outside the lead range before q - 1 (as in RELine::TBackCursor),
-    // sought once per run of lead-range bytes; -1 for none.
-    std::ptrdiff_t single = PTRDIFF_MAX;
+    RELine::TReverseWalk walk(FFinder.DFA(), Bytes(), static_cast<std::ptrdiff_t>(FEnd), FFinder.SeparatorByte());
+    if (FHigh.empty()) FHigh.push_back(static_cast<std::uint16_t>(walk.AtEnd()));
+    auto q = static_cast<std::ptrdiff_t>(FEnd + 1 - FHigh.size());
+    int s = FHigh.back();
     std::size_t changed = Pos;
-    while (q > Floor) {
-        const auto k = static_cast<std::ptrdiff_t>(q);
-        if (single >= k - 1)
-            for (single = k - 2; single >= 0 && IsLeadByte(Byte(static_cast<std::size_t>(single)));) --single;
-        const std::size_t p = q - (((k - single) & 1) ? 2 : 1);
-        const unsigned char bytes[2] = {Byte(p), q - p == 2 ? Byte(p + 1) : static_cast<unsigned char>(0)};
-        // A lead byte that ends the line is no character: no match reads it.
-        s = q - p == 1 && IsLeadByte(bytes[0]) ? reverse.InitialState()
-                                               : reverse.Step(s, dfa.ClassAt(bytes, static_cast<int>(q - p)));
-        s = tail(p, s);
+    while (q > static_cast<std::ptrdiff_t>(Floor)) {
+        const std::ptrdiff_t p = walk.Back(q, s);
+        const auto at = static_cast<std::size_t>(p);
         const auto state = static_cast<std::uint16_t>(s);
-        if (p >= Pos) {
+        if (at >= Pos) {
             if (q - p == 2) FHigh.push_back(0); // the trail byte's place
             FHigh.push_back(state);
         } else {
-            if (FLow[p] == state) break;
-            FLow[p] = state;
-            changed = p;
+            if (FLow[at] == state) break;
+            FLow[at] = state;
+            changed = at;
         }
         q = p;
     }

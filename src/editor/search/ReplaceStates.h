@@ -48,8 +48,8 @@ public:
     TReplaceStates(const TLineRegExpEx& Finder, const TGapText& Text) : FFinder(Finder), FText(Text) {}
 
     // Reads the line that starts at Start and is searched up to End (its length, with the line break
-    // that the search sees) back afresh; false when the line holds a NUL (the search stops there) or
-    // the states do not fit in the reverse automaton.
+    // that the search sees, or its first NUL, where the search ends) back afresh; false when the
+    // states do not fit in the reverse automaton.
     bool Read(std::size_t Start, std::size_t End);
     // Whether the states read are still those of the reverse automaton.
     bool Kept() const;
@@ -72,8 +72,14 @@ public:
 
 private:
     unsigned char Byte(std::size_t Pos) const { return static_cast<unsigned char>(FText[FStart + Pos]); }
+    // The line's bytes as the regex unit's walks read a text (RELineText.h).
+    auto Bytes() const {
+        return [this](std::ptrdiff_t K) { return Byte(static_cast<std::size_t>(K)); };
+    }
+    // The bytes at Pos before the end, up to two, into Out (0 after them): answers how many there are.
+    std::size_t Window(std::size_t Pos, unsigned char (&Out)[2]) const;
     int State(std::size_t Pos) const { return Pos < FLow.size() ? FLow[Pos] : FHigh[FEnd - Pos]; }
-    // The class of the character at Pos, Pos moved past it (see TRE_DFA::ReadClass).
+    // The class of the character at Pos, Pos moved past it, as TRE_DFA::ReadClass reads it.
     int ReadClass(std::size_t& Pos) const;
     bool AtLineTail(std::size_t Pos) const;
     // Moves the meeting of the stacks to Pos.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <ctime>
 #include <random>
 
 namespace quillon {
@@ -634,6 +635,18 @@ std::string WalkHits(TEditorEx& E, bool Backward) {
     return hits + " LOOPS";
 }
 
+// The hits of WalkHits in the other order.
+std::string Reversed(const std::string& Hits) {
+    std::string r;
+    for (std::size_t end = Hits.size(); end != std::string::npos && end > 0;) {
+        const std::size_t space = Hits.rfind(' ', end - 1);
+        const std::size_t from = space == std::string::npos ? 0 : space + 1;
+        r += (r.empty() ? "" : " ") + Hits.substr(from, end - from);
+        end = space;
+    }
+    return r;
+}
+
 // The one-at-a-time replace loop, as the replace command runs it, under a step bound: Count the
 // replacements, -1 when the loop does not end within Steps. False when a replacement leaves the caret
 // elsewhere than behind (backwards before) the text it put in, past the column limit of an unwrapped
@@ -679,14 +692,7 @@ TEST_F(EditorEx, SearchesMoveOnOverLineBreaks) {
             EXPECT_EQ(WalkHits(E, false), c.Hits) << where;
             E.CancelSelection();
             E.SetSelStart(static_cast<int>(kBreaks.size()));
-            std::string backwards = WalkHits(E, true), forwards;
-            for (std::size_t end = backwards.size(); end != std::string::npos && end > 0;) {
-                const std::size_t space = backwards.rfind(' ', end - 1);
-                const std::size_t from = space == std::string::npos ? 0 : space + 1;
-                forwards += (forwards.empty() ? "" : " ") + backwards.substr(from, end - from);
-                end = space;
-            }
-            EXPECT_EQ(forwards, c.Hits) << where << " backwards";
+            EXPECT_EQ(Reversed(WalkHits(E, true)), c.Hits) << where << " backwards";
         }
 }
 
@@ -947,6 +953,7 @@ TEST_F(EditorEx, FindMarksOfWrappedRowsInAnyOrder) {
 // The marks of each row of a wrapped line, searched in the rows around it, are the matches of the
 // whole line that reach the row: across row ends, on double-byte characters, as whole words, with
 // case folded, and for a find string whose occurrences may overlap (collected for the whole line).
+// The middle line holds a NUL halfway, which ends its search: its rows below hold no marks.
 TEST_F(EditorEx, FindMarksOfWrappedRowsAreTheMatchesOfTheirWholeLine) {
     const std::string pieces[] = {"ab", "a", "b", " ", "AB", "x", Sj("の"), Sj("あ")};
     const std::pair<std::string, std::uint8_t> patterns[] = {
@@ -960,6 +967,7 @@ TEST_F(EditorEx, FindMarksOfWrappedRowsAreTheMatchesOfTheirWholeLine) {
         std::string text;
         for (int line = 0; line < 3; ++line) {
             for (int n = 0; n < 150; ++n) text += pieces[rng() % std::size(pieces)];
+            if (line == 1) text.insert(text.size() - 150, 1, '\0');
             text += "\r\n";
         }
         SetText(text);
@@ -1098,9 +1106,14 @@ std::string AsPutIn(const std::string& With) {
     return r;
 }
 
-// The matches of the logical line Line (EndsText: the text's last) as the find marks collect them.
+// The matches of the logical line Line (EndsText: the text's last) as the find marks collect them: a
+// NUL ends the line's search as the end of the text does.
 TFindMatchList MatchesOfLine(const TLineRegExpEx& Finder, std::string_view Line, bool EndsText,
                              const std::string& Pattern, std::uint8_t Options) {
+    if (const std::size_t nul = Line.find('\0'); nul != std::string_view::npos) {
+        Line = Line.substr(0, nul);
+        EndsText = true;
+    }
     const std::string line = Options & sfoMatchCase ? std::string(Line) : LowerCaseFileName(Line);
     TFindMatchList list;
     if (!(Options & sfoRegExp)) {
@@ -1438,6 +1451,142 @@ TEST(ReplaceHitBackwards, AsReplaceAllAroundColumn1000) {
         EXPECT_TRUE(ReplaceOneByOne(slow, c.With, true, slowCount, 5000)) << c.Note;
         EXPECT_EQ(slowCount, count) << c.Note;
         EXPECT_EQ(slow.Lines().Text(), all.Lines().Text()) << c.Note;
+    }
+}
+
+// ---- A NUL in a line
+//
+// A line may hold a NUL (put there through Lines; a file's text ends at its first one). Its search
+// ends there on every path, as every search of the engine does: the marks, F3 and Shift+F3 (the line
+// read in pieces and entered at a way in; a plain string in chunks), the one-at-a-time loops and
+// replace-all, for plain strings, fuzzy characters and regular expressions. Before, Shift+F3 entered
+// a long line past the NUL and found hits the marks did not hold, and replace-all counted otherwise
+// than the loop.
+
+// A line of Length bytes with a NUL at Nul: a's and a half-width ｱ spread over y's, an a right
+// before the NUL (a$ matches there) and one right after it.
+std::string LineWithNul(std::size_t Length, std::size_t Nul) {
+    std::string line(Length, 'y');
+    for (const std::size_t at : {std::size_t{0}, Length / 4, Length / 2 + 3, 3 * Length / 4, Length - 3})
+        line[at] = 'a';
+    line[Length / 3] = '\xB1';
+    line[2 * Length / 3] = 'A';
+    if (Nul > 0) line[Nul - 1] = 'a';
+    if (Nul + 1 < Length) line[Nul + 1] = 'a';
+    line[Nul] = '\0';
+    return line;
+}
+
+// The hits as WalkHits gives them: the matches of the lines, each "text offset:length", in order.
+std::string HitsOf(const TFindMatchList& Line, std::size_t Next, const TFindMatchList& NextLine) {
+    std::string hits;
+    for (const auto& [matches, base] : {std::pair{&Line, std::size_t{0}}, std::pair{&NextLine, Next}})
+        for (const TFindMatch& m : *matches)
+            hits += (hits.empty() ? "" : " ") + std::to_string(base + static_cast<std::size_t>(m.Position - 1)) + ":" +
+                    std::to_string(m.Length);
+    return hits;
+}
+
+TEST(NulInALine, EndsTheSearchOnEveryPath) {
+    const struct {
+        const char* Note;
+        std::size_t Length, Nul;
+    } lines[] = {{"short, early", 40, 1},         {"short, middle", 40, 20},       {"short, late", 40, 37},
+                 {"long, early", 100000, 10},     {"long, middle", 100000, 50000}, {"long, late", 100000, 99990},
+                 {"a few KB, middle", 3000, 1500}};
+    const struct {
+        const char* Find;
+        std::uint8_t Options;
+    } finds[] = {{"a", sfoMatchCase},  {"ya", 0},         {"a", sfoRegExp},    {"ア", sfoRegExp | sfoFuzzy},
+                 {"a$|^y", sfoRegExp}, {"a*", sfoRegExp}, {".*Z|a", sfoRegExp}};
+    const std::string next = "ya" + Sj("ア");
+    for (const auto& l : lines)
+        for (const auto& f : finds)
+            for (const bool wrap : {true, false}) {
+                if (!wrap && l.Length > 1000) continue; // the caret reaches every match
+                const std::string where = std::string(l.Note) + ", " + f.Find + (wrap ? ", wrapped" : "");
+                const std::string line = LineWithNul(l.Length, l.Nul), text = line + "\r\n" + next;
+                // The line's matches: those of its part before the NUL as a text of its own.
+                TTestHost host, oracleHost;
+                TEditorEx E, oracle;
+                FindIn(oracle, oracleHost, line.substr(0, l.Nul), wrap, Sj(f.Find), f.Options);
+                oracle.CollectFindMatches(0);
+                FindIn(E, host, text, wrap, Sj(f.Find), f.Options);
+                const int nextRow = E.RowCount() - 1, midRow = nextRow / 2;
+                E.CollectFindMatches(midRow);
+                ASSERT_EQ(MatchText(E.Matches()), MatchText(oracle.Matches())) << where << ": the marks";
+                const TFindMatchList lineMatches = E.Matches();
+                E.CollectFindMatches(nextRow);
+                const TFindMatchList nextMatches = E.Matches();
+                const std::string hits = HitsOf(lineMatches, line.size() + 2, nextMatches);
+                // From the top and from the end; from the caret after the NUL, forwards the next line's
+                // hits, backwards the line's.
+                const struct {
+                    std::size_t Caret;
+                    bool Backward;
+                    std::string Hits;
+                } walks[] = {{0, false, hits},
+                             {text.size(), true, Reversed(hits)},
+                             {l.Nul + 1, false, HitsOf({}, line.size() + 2, nextMatches)},
+                             {l.Nul + 1, true, Reversed(HitsOf(lineMatches, 0, {}))}};
+                for (const auto& w : walks) {
+                    E.CancelSelection();
+                    E.SetSelStart(static_cast<int>(w.Caret));
+                    EXPECT_EQ(WalkHits(E, w.Backward), w.Hits)
+                        << where << (w.Backward ? ": Shift+F3 from " : ": F3 from ") << w.Caret;
+                }
+                // The loops and replace-all, each way: the same text, every hit replaced.
+                for (const bool backward : {false, true}) {
+                    TTestHost allHost, slowHost;
+                    TEditorEx all, slow;
+                    for (auto [e, h] : {std::pair{&all, &allHost}, std::pair{&slow, &slowHost}}) {
+                        FindIn(*e, *h, text, wrap, Sj(f.Find), f.Options);
+                        e->SetHitStyle(hsDraw);
+                        if (backward) e->SetSelStart(static_cast<int>(text.size()));
+                    }
+                    const int count = all.ReplaceAll("<>", backward);
+                    int slowCount = 0;
+                    EXPECT_TRUE(ReplaceOneByOne(slow, "<>", backward, slowCount)) << where;
+                    EXPECT_EQ(slowCount, count) << where << (backward ? ": backwards" : ": forwards");
+                    EXPECT_EQ(slow.Lines().Text(), all.Lines().Text()) << where << (backward ? ": backwards" : "");
+                }
+            }
+}
+
+// The thread's CPU time in seconds: the work itself, without the time the shared machine gave to others.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Replace-all of a pattern that reads to the line's end from every place keeps the line's reverse
+// states (ReplaceStates.h), and stays linear in the line; so it does when a NUL ends the line's search,
+// the states then read up to the NUL. Before, such a line was refused its states, and each step read
+// on to the NUL: backwards a line of 4 KB took over a minute. Against the same line without the NUL,
+// on the thread's CPU time.
+TEST(NulInALine, ReplaceAllStaysLinear) {
+    const std::size_t length = 4096, nul = length - 10;
+    for (const bool backward : {false, true}) {
+        double cpu[2] = {};
+        for (const bool withNul : {false, true}) {
+            std::string line(length, 'a');
+            if (withNul) line[nul] = '\0';
+            TTestHost host;
+            TEditorEx E;
+            FindIn(E, host, line + "\r\nab", true, ".*Z|a", sfoRegExp);
+            if (backward) E.SetSelStart(static_cast<int>(length));
+            const double start = CpuSeconds();
+            const int count = E.ReplaceAll("b", backward);
+            cpu[withNul] = CpuSeconds() - start;
+            // Every a up to the NUL (forwards the next line's too) is replaced.
+            const std::size_t replaced = withNul ? nul : length;
+            std::string expected =
+                std::string(replaced, 'b') + line.substr(replaced) + (backward ? "\r\nab" : "\r\nbb");
+            EXPECT_EQ(count, static_cast<int>(replaced) + (backward ? 0 : 1)) << backward << withNul;
+            EXPECT_EQ(E.Lines().Text(), expected) << backward << withNul;
+        }
+        EXPECT_LT(cpu[1], 4 * cpu[0] + 0.05) << (backward ? "backwards" : "forwards");
     }
 }
 
