@@ -121,7 +121,7 @@ const TFindMatchList& TEditorEx::RowFindMatches(int Row, int& First) {
     if (!WordWrap() || (FSearchOptions & sfoRegExp) || overlaps) {
         CollectFindMatches(Row);
         First = MatchesRowStart(Row) + 1;
-        return FMatches;
+        return FMarked.Matches;
     }
     const std::size_t reach = p.size() + 2;
     int top = Row;
@@ -140,7 +140,7 @@ const TFindMatchList& TEditorEx::RowFindMatches(int Row, int& First) {
 
 int TEditorEx::MatchesRowStart(int Row) {
     if (Row < FMatchesRow) {
-        FMatchesRow = FMatchesFirst;
+        FMatchesRow = FMarked.First;
         FMatchesRowStart = 0;
     }
     // The rows above Row in its line are wrapped ones: each counts its length.

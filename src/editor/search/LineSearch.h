@@ -29,6 +29,14 @@
 // (a pattern whose walks run to the line's end, as ".*Z|a", reads the rest of the line as the line's
 // search does). A NUL ends every search of the engine at it, here as in the whole line's
 // search.
+//
+// Steps that read far. Where the matches are not bounded the search starts at the line's start, and a
+// pattern whose steps each read to the line's end before they take a short match (".*Z|a" over a line
+// of a's) reads the line once per step: a search from the start to the middle of the line would cost
+// the line times its matches. So the steps count what they read; once that is more than about twice
+// the line read (far more than steps that each read a character or two past their matches ever read),
+// the search gives up (ReadFar) and the caller answers from the line's matches collected at once
+// (TLineMatches, linear for every pattern).
 #include "LineRegExpEx.h"
 
 #include <cstddef>
@@ -63,10 +71,11 @@ public:
     TLineSearch(const TEditor& Editor, TChunkFind& Finder);
 
     // The first match, not empty, at or after Start (bytes from the start of row Row, a character
-    // start) of the line of row Row, if it starts before Limit; nullopt when none.
+    // start) of the line of row Row, if it starts before Limit; nullopt when none, or when the steps
+    // read far.
     std::optional<TLineHit> First(int Row, std::size_t Start, std::size_t Limit = kNone);
-    // The last match, not empty, before Start and before Limit that Take takes; nullopt when none.
-    // Take sees the matches in order.
+    // The last match, not empty, before Start and before Limit that Take takes; nullopt when none, or
+    // when the steps read far. Take sees the matches in order.
     std::optional<TLineHit> Last(int Row, std::size_t Start, std::size_t Limit,
                                  const std::function<bool(const TLineHit&)>& Take);
     // A way in at or before Start (from the start of row Row) Back bytes before it (see above); the
@@ -79,6 +88,8 @@ public:
     std::size_t Shift() const { return FShift; }
     bool Whole() const { return FWhole; }
     int LastRow() const { return FRow; }
+    // The last search gave up: its steps read far (see above). Its line starts at row Top() then.
+    bool ReadFar() const { return FFar; }
 
 private:
     bool WrappedAbove(int Row) const;
@@ -118,6 +129,9 @@ private:
     std::size_t FBreakAt = kNone; // where the CR LF stands once read
     std::size_t FBound = kNone;   // where a step's bound lies (a character start), kNone when whole
     bool FStale = true;           // the plain finder does not hold FText yet
+    bool FCounted = false;        // the steps count what they read: the matches are not bounded
+    std::size_t FRead = 0;        // what the steps of this search read, each from where it started
+    bool FFar = false;            // FRead passed its bound
 };
 
 } // namespace quillon
