@@ -619,11 +619,38 @@ double ThreadCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The CPU time that work takes on a twin of an editor that holds the same text afresh (nothing of its
+// searches kept), the least of a few tries: a sanitizer's allocator now and then takes a share of one.
+class TTwinCpu {
+public:
+    TTwinCpu(bool Wrap, const std::string& Find, std::uint8_t Options) : FWrap(Wrap), FFind(Find), FOptions(Options) {}
+    template <class TWork> double Least(const std::string& Text, int At, const TWork& Work) {
+        double least = 1e9;
+        for (int k = 0; k < 3; ++k) {
+            FindIn(FTwin, FHost, Text, FWrap, FFind, FOptions);
+            FTwin.RowCount(); // the rows are all cut, as idle time cuts them
+            FTwin.SetSelStart(At);
+            const double before = ThreadCpuSeconds();
+            Work(FTwin);
+            least = std::min(least, ThreadCpuSeconds() - before);
+        }
+        return least;
+    }
+
+private:
+    bool FWrap;
+    std::string FFind;
+    std::uint8_t FOptions;
+    TTestHost FHost;
+    TEditorEx FTwin;
+};
+
 // F3 and Shift+F3 on lines of several KB, for patterns whose steps read to the line's end before they
 // take a short match (".*Z|a" over a run of a's) beside ordinary ones, wrapped and unwrapped: the hits
 // are those of the search of the whole line, also after replacements as the Replace command makes
-// them, and no press takes more CPU than a few collections of every line's matches (a press that
-// searched its line once per match before the caret would take hundreds).
+// them, and no press from where each one starts, with nothing kept, takes more CPU than a few
+// collections of every line's matches (a press that searched its line once per match before the
+// caret would take hundreds).
 TEST(FindFarReading, AsTheWholeLineSearchWithinAFewCollections) {
     const std::vector<std::string> atoms = {"a", "a", "a", "a", "a", "a", "b", "c", " ", Sj("ア")};
     const struct {
@@ -646,9 +673,10 @@ TEST(FindFarReading, AsTheWholeLineSearchWithinAFewCollections) {
         TTestHost host;
         TEditorEx E;
         FindIn(E, host, text, wrap, find.Find, find.Options);
-        const double collecting = ThreadCpuSeconds();
         TWholeLineHits hits(E, wrap);
-        const double bound = 10 * (ThreadCpuSeconds() - collecting) + 0.002;
+        TTwinCpu twin(wrap, find.Find, find.Options);
+        const double collecting = twin.Least(text, 0, [wrap](TEditorEx& T) { const TWholeLineHits all(T, wrap); });
+        const double bound = 10 * collecting + 0.002;
         const std::string where = "trial " + std::to_string(trial) + " " + find.Find + (wrap ? " wrapped" : "");
         for (const bool backward : {false, true}) {
             // Forwards from the middle of the first line, backwards from the middle of the last.
@@ -657,9 +685,14 @@ TEST(FindFarReading, AsTheWholeLineSearchWithinAFewCollections) {
             for (int step = 0; step < 6; ++step) {
                 const int at = E.SelStart() + (backward ? 0 : E.HitSelLength());
                 const std::optional<int> expected = backward ? hits.Prev(at) : hits.Next(at);
-                const double before = ThreadCpuSeconds();
                 ASSERT_EQ(backward ? E.FindPrev() : E.FindNext(), expected.has_value()) << where;
-                EXPECT_LT(ThreadCpuSeconds() - before, bound) << where << " step " << step;
+                const double press = twin.Least(E.Lines().Text(), at, [backward](TEditorEx& T) {
+                    if (backward)
+                        T.FindPrev();
+                    else
+                        T.FindNext();
+                });
+                EXPECT_LT(press, bound) << where << " step " << step;
                 if (!expected) break;
                 ASSERT_EQ(E.SelStart(), *expected) << where << (backward ? " backwards" : " forwards");
                 if (step < 3) continue;
