@@ -2,7 +2,8 @@
 // line underlined (the whole collection of matches runs once per painted row), repeated. A fuzzy
 // regular expression beside a plain find string, and beside the bare finder collecting the same
 // lines without the editor. Rows per second. Then the editor's chunked search over a long text
-// beside memmem and the Find command's FindNext over it, and find-all and replace-all on one long line.
+// beside memmem and the Find command's FindNext over it, F3 and Shift+F3 in a line with patterns that
+// read far, and find-all and replace-all on one long line.
 #include "EditorEx.h"
 #include "Cp932.h"
 #include "HeapPeak.h"
@@ -341,6 +342,80 @@ void BM_LongLineReplaceAll(benchmark::State& State) {
     ReportPeak(State, bytes, peak); // the replaced text and its undo record included
     State.SetBytesProcessed(State.iterations() * static_cast<int64_t>(bytes));
 }
+
+// F3 and Shift+F3 in one line of a's (no line break) for patterns whose steps read to the line's end
+// before they take an "a", so that a press that searched the line step by step from its start would
+// read the line once per match before the caret: forwards from the line's middle (unwrapped from
+// column 500, as far as the caret goes), backwards from its end. The first press after the text
+// changed collects the line's matches once; a run of presses over the unchanged line answers from
+// them. Beside it the collection of the same matches (the find marks of the line, as in
+// bench_findall). Lines of 16 KB, 64 KB and 1 MB: the time per byte stays flat as the line grows when
+// a press is linear. Arguments: the pattern, the line's length in KB, 1 backwards, 1 wrapped, 1 a
+// press of a run (for BM_FarFindNext).
+const char* const kFarPatterns[] = {".*Z|a", "a[^Z]*Z|a", "a(.*Z)?", "(a|b)*c|a"};
+
+void BM_FarFindNext(benchmark::State& State) {
+    const char* pattern = kFarPatterns[State.range(0)];
+    const std::string line(static_cast<std::size_t>(State.range(1)) << 10, 'a');
+    const bool backward = State.range(2) != 0, wrap = State.range(3) != 0, run = State.range(4) != 0;
+    TNullHost host;
+    TEditorEx editor;
+    FindEditor(editor, host, line, pattern, sfoRegExp | sfoMatchCase, wrap);
+    std::ptrdiff_t peak = 0;
+    for (auto _ : State) {
+        State.PauseTiming();
+        if (!run) editor.Lines().SetText(line); // a new text: the line's matches are collected again
+        editor.RowCount();                      // the rows are all cut first, as idle time cuts them
+        editor.SetSelStart(0);
+        if (backward)
+            editor.SetSelStart(editor.GetTextLength());
+        else if (wrap)
+            editor.SetSelStart(static_cast<int>(line.size() / 2));
+        else
+            editor.SetRowCol(0, 500);
+        State.ResumeTiming();
+        const THeapPeak heap;
+        if (!(backward ? editor.FindPrev() : editor.FindNext())) State.SkipWithError("missed the hit");
+        peak = std::max(peak, heap.Bytes());
+    }
+    State.SetLabel(std::string(pattern) + (backward ? " backward" : " forward") + (wrap ? "" : " unwrapped") +
+                   (run ? ", a press of a run" : ", first press"));
+    ReportPeak(State, line.size(), peak);
+    State.SetBytesProcessed(State.iterations() * static_cast<int64_t>(line.size()));
+}
+
+void BM_FarCollect(benchmark::State& State) {
+    const char* pattern = kFarPatterns[State.range(0)];
+    const std::string line(static_cast<std::size_t>(State.range(1)) << 10, 'a');
+    TNullHost host;
+    TEditorEx editor;
+    FindEditor(editor, host, line, pattern, sfoRegExp | sfoMatchCase, true);
+    int matches = 0;
+    for (auto _ : State) {
+        State.PauseTiming();
+        editor.Lines().SetText(line);
+        editor.RowCount();
+        State.ResumeTiming();
+        matches = editor.CollectFindMatches(0);
+    }
+    State.SetLabel(pattern);
+    State.counters["matches"] = matches;
+    State.SetBytesProcessed(State.iterations() * static_cast<int64_t>(line.size()));
+}
+
+void FarFindArgs(benchmark::internal::Benchmark* B) {
+    for (int p = 0; p < static_cast<int>(std::size(kFarPatterns)); ++p)
+        for (int kb : {16, 64, 1024})
+            for (int backward : {0, 1})
+                for (int wrap : {1, 0})
+                    for (int run : {0, 1}) B->Args({p, kb, backward, wrap, run});
+}
+void FarCollectArgs(benchmark::internal::Benchmark* B) {
+    for (int p = 0; p < static_cast<int>(std::size(kFarPatterns)); ++p)
+        for (int kb : {16, 64, 1024}) B->Args({p, kb});
+}
+BENCHMARK(BM_FarFindNext)->Apply(FarFindArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FarCollect)->Apply(FarCollectArgs)->Unit(benchmark::kMillisecond);
 
 void LongLineArgs(benchmark::internal::Benchmark* B) {
     for (int i = 0; i < static_cast<int>(std::size(kLongLineCases)); ++i)

@@ -8,8 +8,11 @@
 //
 // A tab widens the columns of the bytes after it, so the rule is one of columns, not bytes; every
 // byte takes a column or more, so no hit that ends past byte kColumnLimit + 1 is offered, and the
-// columns are measured only as far as that. The columns found stay known until a replacement
-// changes the row (Forget): a run of replacements along a row measures each byte about once.
+// columns are measured only as far as that. A hit past the row's end takes the line break, which
+// stands at the row's end: so every hit offered starts at byte kColumnLimit + 1 or before, and a
+// search of a long row reads no further than that (kStartsBefore). The columns found stay known
+// until a replacement changes the row (Forget): a run of replacements along a row measures each byte
+// about once.
 #include "ColumnLayout.h"
 #include "Cp932.h"
 
@@ -21,6 +24,9 @@ namespace quillon {
 
 class TCaretReach {
 public:
+    // Every hit offered starts before this byte of its row.
+    static constexpr std::size_t kStartsBefore = kColumnLimit + 2;
+
     explicit TCaretReach(int TabSpaceCount) { FLayout.TabSpaceCount = TabSpaceCount > 0 ? TabSpaceCount : 1; }
     // Whether the caret can select the whole of a hit that ends at byte End of a row of Length bytes
     // (past Length: the hit takes the line break too). ByteAt(k) reads byte k of the row; only bytes

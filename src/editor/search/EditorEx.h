@@ -9,9 +9,10 @@
 // search it once; the finder's cache of compiled patterns keeps other lines from compiling the
 // pattern each time. FindNext and FindPrev find what those collections hold, but read no more than
 // they need: a plain find string in chunks of lines, a regular expression line by line, a long line
-// in pieces near the search start (EditorExFind.cpp, LineSearch.h). The concerns lie in one file each:
-// EditorExFind.cpp (collecting, FindNext and FindPrev), EditorExReplace.cpp (replacing every
-// occurrence), EditorExPaint.cpp (the marks).
+// in pieces near the search start (EditorExFind.cpp, LineSearch.h), and a line whose search reads it
+// again and again from the line's matches collected once and kept for the presses that follow. The
+// concerns lie in one file each: EditorExFind.cpp (collecting, FindNext and FindPrev),
+// EditorExReplace.cpp (replacing every occurrence), EditorExPaint.cpp (the marks).
 //
 // Marks reach the screen through the paint plan: for each poDrawLine operation the window hands to
 // DoDrawLine, the editor appends the marks of that part of the row as further operations.
@@ -39,6 +40,7 @@
 namespace quillon {
 
 class TLineSearch;
+struct TLineHit;
 
 // Option bits of the find string (those of the find dialogs).
 constexpr std::uint8_t sfoMatchCase = 0x1;
@@ -87,7 +89,7 @@ public:
     // The matches of the find string in the logical line of display row Row, into Matches; answers
     // their number. Raises ERegExpParser for a bad regular expression.
     int CollectFindMatches(int Row);
-    const TFindMatchList& Matches() const { return FMatches; }
+    const TFindMatchList& Matches() const { return FMarked.Matches; }
     // Search from the caret for the next or previous match and mark it as a hit; false when there is
     // none (nothing changes then). Raise ERegExpParser for a bad regular expression.
     bool FindNext();
@@ -210,12 +212,34 @@ private:
     int AppendRows(int Row, int End, std::string& Chunk, std::vector<TLineStart>& Lines,
                    std::vector<std::size_t>& Starts) const;
     bool FindPrevInChunks(const std::string& Pattern);
+    // The matches of one logical line (rows First..Last; Last -1 for none) and what they were
+    // collected with: the rows' Version, the pattern and the options.
+    struct TKeptMatches {
+        TFindMatchList Matches;
+        int First = 0, Last = -1;
+        std::uint64_t Version = 0;
+        std::string Pattern;
+        std::uint8_t Options = 0;
+    };
+    // Whether Kept holds the matches of the logical line of Row as the text and the find string are.
+    bool Holds(const TKeptMatches& Kept, int Row);
+    // Collects the matches of the logical line of Row into Kept unless it holds them; true when it
+    // collected. Raises ERegExpParser for a bad regular expression.
+    bool KeepLineMatches(int Row, TKeptMatches& Kept);
     // FindNext and FindPrev for a regular expression, reading each line in pieces (LineSearch.h).
     bool FindNextInLines(const std::string& Pattern);
     bool FindPrevInLines(const std::string& Pattern);
+    // The first match of the line of Row at or after Start (bytes from Row's start) that Line finds,
+    // and the line's last row in Last; or, when the line's steps read far, the same from the line's
+    // collected matches (FSearched).
+    std::optional<TLineHit> FirstInLine(TLineSearch& Line, int Row, std::size_t Start, int& Last);
     // Marks the last offered match of the line of Row before Start (bytes from Row's start) that
-    // Search finds; false when none.
-    bool FindPrevInLine(TLineSearch& Search, int Row, std::size_t Start);
+    // Search finds (or the line's collected matches hold, as above); false when none. Top: the row
+    // the line was searched from, at or before Row (the line's first row when its start was read).
+    bool FindPrevInLine(TLineSearch& Search, int Row, std::size_t Start, int& Top);
+    // FSearched, with the matches of the line of Row; the offset of Row's start in that line.
+    const TKeptMatches& SearchedLine(int Row);
+    std::size_t SearchedRowStart(int Row) const;
     // Where FindNext and FindPrev start in the caret's logical line, counted from row First of that
     // line (its first row, or any row up to the caret's).
     int NextSearchStart(int First) const;
@@ -278,7 +302,7 @@ private:
     // of Row's first byte among them (see DrawFindMarks). Raises ERegExpParser for a bad regular
     // expression.
     const TFindMatchList& RowFindMatches(int Row, int& First);
-    // The offset of Row's first byte in its logical line, a row of the line that FMatches belong to;
+    // The offset of Row's first byte in its logical line, a row of the line that FMarked belongs to;
     // stepped from the row asked before, so the painted rows of a long line each cost their own length.
     int MatchesRowStart(int Row);
     // What is known of which rows hold no NUL, kept while the rows stay as they are: the Find command's
@@ -289,14 +313,10 @@ private:
     std::vector<std::string> FDroppedFiles;
     std::string FFindString;
     std::uint8_t FSearchOptions = 0;
-    TFindMatchList FMatches; // of the last CollectFindMatches
-    // The logical line FMatches belong to (rows FMatchesFirst..FMatchesLast) and what they were
-    // collected with: the rows' Version, the pattern and the options; FMatchesLast -1 for none.
-    int FMatchesFirst = 0, FMatchesLast = -1;
-    int FMatchesRow = 0, FMatchesRowStart = 0; // a row of that line, and the offset of its start in it
-    std::uint64_t FMatchesVersion = 0;
-    std::string FMatchesPattern;
-    std::uint8_t FMatchesOptions = 0;
+    TKeptMatches FMarked;                      // of the last CollectFindMatches
+    int FMatchesRow = 0, FMatchesRowStart = 0; // a row of FMarked's line, and the offset of its start in it
+    // The line whose search read far that FindNext or FindPrev searched last (see FirstInLine).
+    TKeptMatches FSearched;
     std::unique_ptr<TLineRegExpEx> FFinder;
     std::string FLineAndBreak;  // a searched line with its line break, memory reused
     std::string FRowsText;      // the rows around a painted row that RowFindMatches searched

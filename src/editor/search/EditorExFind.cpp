@@ -40,24 +40,33 @@ std::string TEditorEx::SearchPattern() const {
 }
 
 int TEditorEx::CollectFindMatches(int Row) {
-    const std::string pattern = SearchPattern();
-    const std::uint64_t version = ScreenStrings().Version();
-    if (FMatchesFirst <= Row && Row <= FMatchesLast && FMatchesVersion == version && FMatchesPattern == pattern &&
-        FMatchesOptions == FSearchOptions)
-        return static_cast<int>(FMatches.size());
-    FMatches.clear();
-    FMatchesLast = -1; // kept only once collected: a bad pattern raises every time
-    PrepareFinder(pattern);
-    CollectLineMatches(LogicalLineText(Row), GetRowAttribute(LastRowOfLine(Row)) == raEndOfText, pattern, FMatches);
-    if (Row >= 0) {
-        FMatchesFirst = FMatchesRow = FirstRowOfLine(Row);
-        FMatchesLast = LastRowOfLine(Row);
+    if (KeepLineMatches(Row, FMarked)) {
+        FMatchesRow = FMarked.First;
         FMatchesRowStart = 0;
-        FMatchesVersion = version;
-        FMatchesPattern = pattern;
-        FMatchesOptions = FSearchOptions;
     }
-    return static_cast<int>(FMatches.size());
+    return static_cast<int>(FMarked.Matches.size());
+}
+
+bool TEditorEx::Holds(const TKeptMatches& Kept, int Row) {
+    return Kept.First <= Row && Row <= Kept.Last && Kept.Version == ScreenStrings().Version() &&
+           Kept.Options == FSearchOptions && Kept.Pattern == SearchPattern();
+}
+
+bool TEditorEx::KeepLineMatches(int Row, TKeptMatches& Kept) {
+    if (Holds(Kept, Row)) return false;
+    const std::string pattern = SearchPattern();
+    Kept.Matches.clear();
+    Kept.Last = -1; // kept only once collected: a bad pattern raises every time
+    PrepareFinder(pattern);
+    CollectLineMatches(LogicalLineText(Row), GetRowAttribute(LastRowOfLine(Row)) == raEndOfText, pattern, Kept.Matches);
+    if (Row >= 0) {
+        Kept.First = FirstRowOfLine(Row);
+        Kept.Last = LastRowOfLine(Row);
+        Kept.Version = ScreenStrings().Version();
+        Kept.Pattern = pattern;
+        Kept.Options = FSearchOptions;
+    }
+    return true;
 }
 
 void TEditorEx::PrepareFinder(const std::string& Pattern) {
@@ -119,10 +128,11 @@ bool TEditorEx::Offered(int FirstRow, const TFindMatch& Match, TCaretReach& Reac
 // further still: none of them is offered either.
 std::optional<TFindMatch> TEditorEx::MatchAfter(int Row, int Start) {
     CollectFindMatches(Row);
+    const TFindMatchList& matches = FMarked.Matches;
     const auto it =
-        std::find_if(FMatches.begin(), FMatches.end(), [Start](const TFindMatch& m) { return m.Position > Start; });
+        std::find_if(matches.begin(), matches.end(), [Start](const TFindMatch& m) { return m.Position > Start; });
     TCaretReach reach = NewCaretReach();
-    if (it == FMatches.end() || !Offered(FirstRowOfLine(Row), *it, reach)) return std::nullopt;
+    if (it == matches.end() || !Offered(FirstRowOfLine(Row), *it, reach)) return std::nullopt;
     return *it;
 }
 
@@ -130,9 +140,10 @@ std::optional<TFindMatch> TEditorEx::MatchUpTo(int Row, int Start) {
     CollectFindMatches(Row);
     const int first = FirstRowOfLine(Row);
     TCaretReach reach = NewCaretReach();
-    const auto it = std::find_if(FMatches.rbegin(), FMatches.rend(),
+    const TFindMatchList& matches = FMarked.Matches;
+    const auto it = std::find_if(matches.rbegin(), matches.rend(),
                                  [&](const TFindMatch& m) { return m.Position <= Start && Offered(first, m, reach); });
-    if (it == FMatches.rend()) return std::nullopt;
+    if (it == matches.rend()) return std::nullopt;
     return *it;
 }
 
@@ -304,15 +315,15 @@ bool TEditorEx::FindPrevInChunks(const std::string& Pattern) {
     TLineSearch line(*this, NulRows(), finder);
     int bottom = rows;
     if (Row() < rows) {
-        if (FindPrevInLine(line, Row(), static_cast<std::size_t>(std::max(PrevSearchStart(Row()), 0)))) return true;
-        bottom = line.Top();
+        if (FindPrevInLine(line, Row(), static_cast<std::size_t>(std::max(PrevSearchStart(Row()), 0)), bottom))
+            return true;
     }
     std::string chunk;
     std::vector<TLineStart> lines;
     for (int top = bottom; bottom > 0; bottom = top) {
         top = store.LinesAbove(bottom, kSearchChunkSize);
         if (top == FirstRowOfLine(bottom - 1)) {
-            if (FindPrevInLine(line, bottom - 1, RowView(bottom - 1).size() + 2)) return true;
+            if (FindPrevInLine(line, bottom - 1, RowView(bottom - 1).size() + 2, top)) return true;
             continue;
         }
         chunk.clear();
@@ -343,18 +354,74 @@ bool TEditorEx::FindPrevInChunks(const std::string& Pattern) {
 }
 
 // ---- The Find command for a regular expression, line by line in pieces (LineSearch.h)
+//
+// A line whose steps read far (LineSearch.h) is answered from its matches collected at once, which
+// stay kept (FSearched) while the text and the find string stay as they are: a run of presses in that
+// line, as the Replace command's No answers make, collects it once. Unwrapped, a row is read only as
+// far as a hit that the caret reaches may start (CaretReach.h); which hits it offers is the caret's
+// reach alone, on every path.
 
 namespace {
 TFindMatch MatchOf(const TLineHit& Hit) {
     return {static_cast<int>(Hit.Start) + 1, static_cast<int>(Hit.End - Hit.Start)};
 }
+TLineHit HitOf(int Top, const TFindMatch& Match) {
+    const auto start = static_cast<std::size_t>(Match.Position - 1);
+    return {Top, start, start + static_cast<std::size_t>(Match.Length)};
+}
+// The first of Matches that starts at or after At.
+TFindMatchList::const_iterator MatchFrom(const TFindMatchList& Matches, std::size_t At) {
+    return std::partition_point(Matches.begin(), Matches.end(),
+                                [At](const TFindMatch& m) { return static_cast<std::size_t>(m.Position - 1) < At; });
+}
 } // namespace
 
-bool TEditorEx::FindPrevInLine(TLineSearch& Search, int Row, std::size_t Start) {
+const TEditorEx::TKeptMatches& TEditorEx::SearchedLine(int Row) {
+    KeepLineMatches(Row, FSearched);
+    return FSearched;
+}
+
+std::size_t TEditorEx::SearchedRowStart(int Row) const {
+    std::size_t start = 0;
+    for (int r = FSearched.First; r < Row; ++r) start += RowView(r).size();
+    return start;
+}
+
+std::optional<TLineHit> TEditorEx::FirstInLine(TLineSearch& Line, int Row, std::size_t Start, int& Last) {
+    if (!Holds(FSearched, Row)) {
+        const std::optional<TLineHit> hit =
+            Line.First(Row, Start, WordWrap() ? TLineSearch::kNone : TCaretReach::kStartsBefore);
+        if (!Line.ReadFar()) {
+            Last = Line.Whole() ? Line.LastRow() : LastRowOfLine(Row);
+            return hit;
+        }
+    }
+    const TKeptMatches& line = SearchedLine(Row);
+    Last = line.Last;
+    const auto it = MatchFrom(line.Matches, SearchedRowStart(Row) + Start);
+    if (it == line.Matches.end()) return std::nullopt;
+    return HitOf(line.First, *it);
+}
+
+bool TEditorEx::FindPrevInLine(TLineSearch& Search, int Row, std::size_t Start, int& Top) {
     TCaretReach reach = NewCaretReach();
-    const std::optional<TLineHit> hit =
-        Search.Last(Row, Start, WordWrap() ? TLineSearch::kNone : kColumnLimit + 1,
-                    [&](const TLineHit& h) { return Offered(h.Top, MatchOf(h), reach); });
+    const auto offered = [&](const TLineHit& h) { return Offered(h.Top, MatchOf(h), reach); };
+    const std::size_t limit = WordWrap() ? TLineSearch::kNone : TCaretReach::kStartsBefore;
+    const bool kept = Holds(FSearched, Row);
+    std::optional<TLineHit> hit;
+    if (!kept) {
+        hit = Search.Last(Row, Start, limit, offered);
+        Top = Search.Top();
+    }
+    if (kept || Search.ReadFar()) {
+        const TKeptMatches& line = SearchedLine(Row);
+        Top = line.First;
+        // The matches before Start, and unwrapped (the row is the line) before the limit.
+        const auto end = MatchFrom(line.Matches, std::min(SearchedRowStart(Row) + Start, limit));
+        const auto it = std::find_if(std::make_reverse_iterator(end), line.Matches.rend(),
+                                     [&](const TFindMatch& m) { return offered(HitOf(line.First, m)); });
+        if (it != line.Matches.rend()) hit = HitOf(line.First, *it);
+    }
     if (!hit) return false;
     MarkMatch(hit->Top, MatchOf(*hit), HitStyle() != hsCaret);
     return true;
@@ -364,18 +431,17 @@ bool TEditorEx::FindNextInLines(const std::string& Pattern) {
     PrepareFinder(Pattern);
     const int rows = RowCount(); // a word wrap still being cut is finished first
     TLineSearch line(*this, NulRows(), *FFinder, !(FSearchOptions & sfoMatchCase), &TakeWholeLineBreak);
-    // Unwrapped, no match that starts past the caret's last column is offered.
-    const std::size_t limit = WordWrap() ? TLineSearch::kNone : kColumnLimit + 1;
     int row = Row();
     for (auto start = static_cast<std::size_t>(std::max(NextSearchStart(row), 0)); row < rows; start = 0) {
-        if (const std::optional<TLineHit> hit = line.First(row, start, limit)) {
+        int last = row;
+        if (const std::optional<TLineHit> hit = FirstInLine(line, row, start, last)) {
             TCaretReach reach = NewCaretReach();
             if (Offered(hit->Top, MatchOf(*hit), reach)) {
                 MarkMatch(hit->Top, MatchOf(*hit), false);
                 return true;
             }
         }
-        row = (line.Whole() ? line.LastRow() : LastRowOfLine(row)) + 1;
+        row = last + 1;
     }
     return false;
 }
@@ -384,11 +450,11 @@ bool TEditorEx::FindPrevInLines(const std::string& Pattern) {
     PrepareFinder(Pattern);
     const int rows = RowCount(); // a word wrap still being cut is finished first
     TLineSearch line(*this, NulRows(), *FFinder, !(FSearchOptions & sfoMatchCase), &TakeWholeLineBreak);
-    int row = std::min(Row(), rows);
-    if (row < rows && FindPrevInLine(line, row, static_cast<std::size_t>(std::max(PrevSearchStart(row), 0))))
+    int row = std::min(Row(), rows), top = rows;
+    if (row < rows && FindPrevInLine(line, row, static_cast<std::size_t>(std::max(PrevSearchStart(row), 0)), top))
         return true;
-    for (row = (row < rows ? line.Top() : rows) - 1; row >= 0; row = line.Top() - 1)
-        if (FindPrevInLine(line, row, RowView(row).size() + 2)) return true;
+    for (row = top - 1; row >= 0; row = top - 1)
+        if (FindPrevInLine(line, row, RowView(row).size() + 2, top)) return true;
     return false;
 }
 

@@ -122,7 +122,7 @@ const TFindMatchList& TEditorEx::RowFindMatches(int Row, int& First) {
     if (!WordWrap() || (FSearchOptions & sfoRegExp) || overlaps || NulRows().Above(*this, Row)) {
         CollectFindMatches(Row);
         First = MatchesRowStart(Row) + 1;
-        return FMatches;
+        return FMarked.Matches;
     }
     const std::size_t reach = p.size() + 2;
     int top = Row;
@@ -149,7 +149,7 @@ TNulRows& TEditorEx::NulRows() {
 
 int TEditorEx::MatchesRowStart(int Row) {
     if (Row < FMatchesRow) {
-        FMatchesRow = FMatchesFirst;
+        FMatchesRow = FMarked.First;
         FMatchesRowStart = 0;
     }
     // The rows above Row in its line are wrapped ones: each counts its length.

@@ -295,7 +295,7 @@ struct TEditorEx::TReplaceWalk {
     // Where a backward search of the line starts: behind its end, or without word wrap behind the
     // last byte a hit the caret can select may start at (a byte takes at least one column).
     std::size_t BackwardStart() const {
-        return Editor.WordWrap() ? Length + 2 : std::min<std::size_t>(Length + 2, kColumnLimit + 2);
+        return Editor.WordWrap() ? Length + 2 : std::min<std::size_t>(Length + 2, TCaretReach::kStartsBefore);
     }
     void MoveGap(std::size_t Gap) {
         Text.MoveGap(Gap);

@@ -18,6 +18,8 @@ constexpr std::size_t kMargin = 16384;
 constexpr std::size_t kFirstLook = 256;
 // Within this many bytes after the line's start the search enters at the start.
 constexpr std::size_t kNear = 4096;
+// What the steps may read before they read far: twice the line read, and this many bytes more.
+constexpr std::size_t kFarSlack = 4096;
 } // namespace
 
 TLineSearch::TLineSearch(const TEditor& Editor, TNulRows& NulRows, const TLineRegExpEx& Finder, bool Fold,
@@ -45,6 +47,7 @@ std::optional<TLineHit> TLineSearch::Last(int Row, std::size_t Start, std::size_
         std::size_t from = in;
         for (std::size_t s = 0, e = 0; Step(from, s, e, end) && s < end;)
             if (e > s && Take(TLineHit{FTop, s, e})) last = TLineHit{FTop, s, e};
+        if (FFar) return std::nullopt;
         if (last) return last;
         if (in == 0) return std::nullopt; // the line's start: every match before Start was seen
         // The matches before this way in, from one further back.
@@ -58,6 +61,9 @@ std::size_t TLineSearch::Enter(int Row, std::size_t Start, std::size_t Back) {
     const int bound = MatchBound();
     int top = Row;
     FShift = 0;
+    FCounted = bound < 0 && !FPlain;
+    FRead = 0;
+    FFar = false;
     // Near the line's start the search enters there: reading from it costs less than seeking a way in.
     while (FShift + Start < Back + kNear && WrappedAbove(top)) FShift += FEditor.RowView(--top).size();
     if (bound >= 0 && WrappedAbove(top)) {
@@ -197,7 +203,10 @@ bool TLineSearch::Step(std::size_t& From, std::size_t& Start, std::size_t& End, 
     if (Until != kNone) ++Until;
     if (From >= std::min(Until, FNul)) return false;
     while (!FWhole && FBound <= From) Grow(kPiece);
-    return FPlain ? PlainStep(From, Start, End, Until) : RegExpStep(From, Start, End, Until);
+    if (FPlain) return PlainStep(From, Start, End, Until);
+    const bool found = RegExpStep(From, Start, End, Until);
+    FFar = FCounted && FRead > 2 * (FBegin + FText.size()) + kFarSlack;
+    return found && !FFar;
 }
 
 bool TLineSearch::RegExpStep(std::size_t& From, std::size_t& Start, std::size_t& End, std::size_t Until) {
@@ -214,6 +223,7 @@ bool TLineSearch::RegExpStep(std::size_t& From, std::size_t& Start, std::size_t&
             Grow(text.size());
             continue;
         }
+        FRead += FFinder->ReadEnd();
         if (found && FBegin + s < bound) {
             Start = FBegin + s;
             End = FBegin + e;

@@ -32,6 +32,14 @@
 // A NUL ends the search of its line, for a plain string as for a regular expression (the engine's
 // every search ends at one): no match starts after the line's first NUL. The way in of a search
 // that a NUL in the rows above it ended is no way in: it then reads the line from its start.
+//
+// Steps that read far. Where the matches are not bounded the search starts at the line's start, and a
+// pattern whose steps each read to the line's end before they take a short match (".*Z|a" over a line
+// of a's) reads the line once per step: a search from the start to the middle of the line would cost
+// the line times its matches. So the steps count what they read; once that is more than about twice
+// the line read (far more than steps that each read a character or two past their matches ever read),
+// the search gives up (ReadFar) and the caller answers from the line's matches collected at once
+// (TLineMatches, linear for every pattern).
 #include "LineRegExpEx.h"
 
 #include <cstddef>
@@ -79,10 +87,11 @@ public:
     TLineSearch(const TEditor& Editor, TNulRows& NulRows, TChunkFind& Finder);
 
     // The first match, not empty, at or after Start (bytes from the start of row Row, a character
-    // start) of the line of row Row, if it starts before Limit; nullopt when none.
+    // start) of the line of row Row, if it starts before Limit; nullopt when none, or when the steps
+    // read far.
     std::optional<TLineHit> First(int Row, std::size_t Start, std::size_t Limit = kNone);
-    // The last match, not empty, before Start and before Limit that Take takes; nullopt when none.
-    // Take sees the matches in order.
+    // The last match, not empty, before Start and before Limit that Take takes; nullopt when none, or
+    // when the steps read far. Take sees the matches in order.
     std::optional<TLineHit> Last(int Row, std::size_t Start, std::size_t Limit,
                                  const std::function<bool(const TLineHit&)>& Take);
     // A way in at or before Start (from the start of row Row) Back bytes before it (see above); the
@@ -95,6 +104,8 @@ public:
     std::size_t Shift() const { return FShift; }
     bool Whole() const { return FWhole; }
     int LastRow() const { return FRow; }
+    // The last search gave up: its steps read far (see above). Its line starts at row Top() then.
+    bool ReadFar() const { return FFar; }
 
 private:
     bool WrappedAbove(int Row) const;
@@ -136,6 +147,9 @@ private:
     std::size_t FBound = kNone;   // where a step's bound lies (a character start), kNone when whole
     std::size_t FNul = kNone;     // the first NUL read from row Top's start, kNone while none is
     bool FStale = true;           // the plain finder does not hold FText yet
+    bool FCounted = false;        // the steps count what they read: the matches are not bounded
+    std::size_t FRead = 0;        // what the steps of this search read, each from where it started
+    bool FFar = false;            // FRead passed its bound
 };
 
 } // namespace quillon

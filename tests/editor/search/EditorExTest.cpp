@@ -475,7 +475,8 @@ public:
             E.CollectFindMatches(row);
             const std::string line = E.LogicalLineText(row);
             for (const TFindMatch& m : E.Matches()) {
-                const int end = m.Position - 1 + m.Length;
+                // A match that takes the line break ends, for the caret, at the line's end.
+                const int end = std::min(m.Position - 1 + m.Length, static_cast<int>(line.size()));
                 const bool offered =
                     Wrap || end <= 1000 || (end == 1001 && CharStartOf(line, 999) == 999 && IsLeadByte(line[999]));
                 FMatches.push_back({at + m.Position - 1, offered});
@@ -606,6 +607,98 @@ TEST(FindInPieces, EdgesAmongDoubleByteCharactersAndLineBreaks) {
                 if (expected) {
                     ASSERT_EQ(E.SelStart(), *expected) << find.Find << " row " << row;
                 }
+            }
+        }
+    }
+}
+
+// The CPU time this thread has taken, in seconds.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The CPU time that work takes on a twin of an editor that holds the same text afresh (nothing of its
+// searches kept), the least of a few tries: a sanitizer's allocator now and then takes a share of one.
+class TTwinCpu {
+public:
+    TTwinCpu(bool Wrap, const std::string& Find, std::uint8_t Options) : FWrap(Wrap), FFind(Find), FOptions(Options) {}
+    template <class TWork> double Least(const std::string& Text, int At, const TWork& Work) {
+        double least = 1e9;
+        for (int k = 0; k < 3; ++k) {
+            FindIn(FTwin, FHost, Text, FWrap, FFind, FOptions);
+            FTwin.RowCount(); // the rows are all cut, as idle time cuts them
+            FTwin.SetSelStart(At);
+            const double before = ThreadCpuSeconds();
+            Work(FTwin);
+            least = std::min(least, ThreadCpuSeconds() - before);
+        }
+        return least;
+    }
+
+private:
+    bool FWrap;
+    std::string FFind;
+    std::uint8_t FOptions;
+    TTestHost FHost;
+    TEditorEx FTwin;
+};
+
+// F3 and Shift+F3 on lines of several KB, for patterns whose steps read to the line's end before they
+// take a short match (".*Z|a" over a run of a's) beside ordinary ones, wrapped and unwrapped: the hits
+// are those of the search of the whole line, also after replacements as the Replace command makes
+// them, and no press from where each one starts, with nothing kept, takes more CPU than a few
+// collections of every line's matches (a press that searched its line once per match before the
+// caret would take hundreds).
+TEST(FindFarReading, AsTheWholeLineSearchWithinAFewCollections) {
+    const std::vector<std::string> atoms = {"a", "a", "a", "a", "a", "a", "b", "c", " ", Sj("ア")};
+    const struct {
+        const char* Find;
+        std::uint8_t Options;
+    } finds[] = {{".*Z|a", sfoRegExp},     {"a[^Z]*Z|a", sfoRegExp | sfoMatchCase},
+                 {"a(.*Z)?", sfoRegExp},   {"(a|b)*c|a", sfoRegExp},
+                 {"[^Z]*Z$|a", sfoRegExp}, {"(.*Z)?\\n|b", sfoRegExp},
+                 {"a+", sfoRegExp},        {"a[ab]?a", sfoRegExp}};
+    std::mt19937 random(62);
+    for (int trial = 0; trial < 4 * static_cast<int>(std::size(finds)); ++trial) {
+        const auto& find = finds[static_cast<std::size_t>(trial) % std::size(finds)];
+        const bool wrap = trial % 4 != 3;
+        std::string text;
+        for (int line = 0; line < 3; ++line) {
+            const std::size_t size = 3000 + random() % 6000;
+            while (text.size() < size * (line + 1)) text += atoms[random() % atoms.size()];
+            text += "\r\n";
+        }
+        TTestHost host;
+        TEditorEx E;
+        FindIn(E, host, text, wrap, find.Find, find.Options);
+        TWholeLineHits hits(E, wrap);
+        TTwinCpu twin(wrap, find.Find, find.Options);
+        const double collecting = twin.Least(text, 0, [wrap](TEditorEx& T) { const TWholeLineHits all(T, wrap); });
+        const double bound = 10 * collecting + 0.002;
+        const std::string where = "trial " + std::to_string(trial) + " " + find.Find + (wrap ? " wrapped" : "");
+        for (const bool backward : {false, true}) {
+            // Forwards from the middle of the first line, backwards from the middle of the last.
+            E.SetSelStart(0);
+            E.SetSelStart(backward ? static_cast<int>(text.size()) - 2000 : 2000);
+            for (int step = 0; step < 6; ++step) {
+                const int at = E.SelStart() + (backward ? 0 : E.HitSelLength());
+                const std::optional<int> expected = backward ? hits.Prev(at) : hits.Next(at);
+                ASSERT_EQ(backward ? E.FindPrev() : E.FindNext(), expected.has_value()) << where;
+                const double press = twin.Least(E.Lines().Text(), at, [backward](TEditorEx& T) {
+                    if (backward)
+                        T.FindPrev();
+                    else
+                        T.FindNext();
+                });
+                EXPECT_LT(press, bound) << where << " step " << step;
+                if (!expected) break;
+                ASSERT_EQ(E.SelStart(), *expected) << where << (backward ? " backwards" : " forwards");
+                if (step < 3) continue;
+                // The Replace command's loop: each replacement changes the line, which is searched anew.
+                E.ReplaceHit("c", backward);
+                hits = TWholeLineHits(E, wrap);
             }
         }
     }
@@ -764,6 +857,73 @@ TEST_F(EditorEx, FindMarksOnlyWhereTheCaretSelectsTheMatch) {
     ASSERT_EQ(plan.size(), 1u);
     EXPECT_EQ(plan[0].Rect.Left, X(op, 996));
     EXPECT_EQ(plan[0].Rect.Right, X(op, 998) - 1);
+}
+
+// Hits that end at column 1001, behind a double-byte character at column 999 (the caret's last
+// column), among them the line break after it: F3 and Shift+F3 find them, the marks hold them, and
+// replace-all and the one-at-a-time loop replace them, each way; one column further on none of them.
+// Before, F3 and Shift+F3 skipped a hit that started at byte 1001 (the line break) that the marks and
+// replace-all took.
+TEST_F(EditorEx, HitsThatEndAtTheCaretsLastColumnOnEveryPath) {
+    const std::string at999 = std::string(999, 'y') + Sj("あ") + "\r\nx";
+    const std::string at1000 = std::string(1000, 'y') + Sj("あ") + "\r\nx";
+    const struct {
+        const std::string& Text;
+        std::string Find;
+        std::uint8_t Options;
+        std::vector<std::pair<int, int>> Hits; // text offset and length, forwards from the top
+        int Forwards, Backwards;               // replaced by "" from the top, from the end
+    } cases[] = {
+        {at999, "\\n", sfoRegExp, {{1001, 2}}, 1, 1},
+        {at999, "\\r\\n", sfoRegExp | sfoMatchCase, {{1001, 2}}, 1, 1},
+        {at999, "\\r", sfoRegExp, {{1001, 2}}, 1, 1},
+        {at999, "[\\r\\n]+x?", sfoRegExp, {{1001, 2}}, 1, 1},
+        // Forwards the x joins the line behind the limit.
+        {at999, "\\n|x", sfoRegExp, {{1001, 2}, {1003, 1}}, 1, 2},
+        {at999, Sj("あ") + "\\r?\\n", sfoRegExp, {{999, 4}}, 1, 1},
+        {at999, Sj("あ"), sfoMatchCase, {{999, 2}}, 1, 1},
+        {at999, "y" + Sj("あ"), sfoRegExp, {{998, 3}}, 1, 1},
+        {at999, Sj("あ") + "$|x", sfoRegExp, {{999, 2}, {1003, 1}}, 2, 2},
+        {at1000, "\\n|x", sfoRegExp, {{1004, 1}}, 1, 1},
+        {at1000, Sj("あ") + "|x", sfoRegExp, {{1004, 1}}, 1, 1},
+        {at1000, "y" + Sj("あ"), sfoRegExp, {}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string where = c.Find + (&c.Text == &at999 ? " at 999" : " at 1000");
+        std::string hits, backwardHits, starts;
+        for (const auto& [start, length] : c.Hits) {
+            hits += (hits.empty() ? "" : " ") + std::to_string(start) + ":" + std::to_string(length);
+            backwardHits =
+                std::to_string(start) + ":" + std::to_string(length) + (backwardHits.empty() ? "" : " ") + backwardHits;
+            starts += (starts.empty() ? "" : " ") + std::to_string(start);
+        }
+        SetText(c.Text);
+        Find(c.Find, c.Options);
+        EXPECT_EQ(WalkHits(E, false), hits) << where;
+        E.SetSelStart(E.GetTextLength());
+        EXPECT_EQ(WalkHits(E, true), backwardHits) << where << " backwards";
+        // The marks: the matches of each line that the caret reaches.
+        const TWholeLineHits marks(E, false);
+        std::string marked;
+        for (std::optional<int> hit = marks.Next(0); hit; hit = marks.Next(*hit + 1))
+            marked += (marked.empty() ? "" : " ") + std::to_string(*hit);
+        EXPECT_EQ(marked, starts) << where << " marks";
+        for (const bool backward : {false, true}) {
+            const std::string way = where + (backward ? " backwards" : " forwards");
+            SetText(c.Text);
+            if (backward) E.SetSelStart(E.GetTextLength());
+            EXPECT_EQ(E.ReplaceAll("", backward), backward ? c.Backwards : c.Forwards) << way;
+            const std::string all = E.Lines().Text();
+            SetText(c.Text);
+            E.SetHitStyle(hsDraw);
+            if (backward) E.SetSelStart(E.GetTextLength());
+            int count = 0;
+            EXPECT_TRUE(ReplaceOneByOne(E, "", backward, count)) << way;
+            EXPECT_EQ(count, backward ? c.Backwards : c.Forwards) << way << ", one at a time";
+            EXPECT_EQ(E.Lines().Text(), all) << way;
+            E.SetHitStyle(hsSelect);
+        }
+    }
 }
 
 // A window that paints at once when asked to update, as a real one does: every row's hook runs and
