@@ -157,11 +157,14 @@ std::vector<std::string> Dump(const TPaintPlan& Plan) {
 // written as blanks, which is painted where it lies (the parser reads all of it): rows past the column
 // limit through tabs, a double-byte character at columns 998-999 and 999-1000, a tab that passes the
 // limit, a quoted text from before the limit to far past the head that a paint reads first, closed
-// or not, and a word as long; scrolled to the start and to the end, with a selection to the row's end.
+// or not, a word as long, and an address whose "@" lies past that head (only a parse of more of the
+// row tells it from a word); scrolled to the start and to the end, with a selection over rows.
 TEST_F(EditorPaint, LongRowsWithTabsPaintAsTheirBlanks) {
     colourer.SetQuotation("'");
     colourer.Colors().Str().SetColor(clRed);
     colourer.Colors().Int().SetBkColor(clYellow);
+    colourer.SetMail(true);
+    colourer.Colors().Mail().SetColor(clBlue);
     const std::string kanji = Utf8ToCp932("漢字");
     auto words = [](std::string Row, std::string_view Word) {
         while (Row.size() < 4000) Row += Word;
@@ -178,6 +181,7 @@ TEST_F(EditorPaint, LongRowsWithTabsPaintAsTheirBlanks) {
         words(std::string(980, 'a') + "\t'quoted", "q\t") + "' 12 'x'",
         words(std::string(990, 'a') + "\t'", "q\t"),
         words("\t", "w") + " 1",
+        std::string(985, 'x') + "\t" + std::string(3000, 'a') + "@example.com 1",
     };
     std::string text, blanks;
     for (const std::string& row : rows) {
