@@ -13,6 +13,7 @@
 // A selection splits a row into plain and selected parts at column edges; each part is painted as a
 // whole row clipped to the part, so tokens and marks come out right at the edges.
 #include "Colourer.h"
+#include "ColumnLayout.h"
 #include "EditorScreenStrings.h"
 #include "FontStyles.h"
 #include "LineWindow.h"
@@ -20,7 +21,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
