@@ -77,6 +77,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -931,7 +932,8 @@ void BM_LongUnwrappedLine(benchmark::State& state) {
     Keep(std::string(name) + ", the first with paint ms", editor, times.Whole.front());
 }
 
-// Arg 1: the row's size in KB; arg 2: 1 "a" and tab pairs, 0 "a" and blank pairs.
+// Arg 1: the row's size in KB; arg 2: 1 "a" and tab pairs, 0 "a" and blank pairs. The caret never
+// passes column 1000 and the view shows fewer, so each action should cost alike at every length.
 void BM_TabRow(benchmark::State& state) {
     const int editor = static_cast<int>(state.range(0));
     const std::size_t bytes = static_cast<std::size_t>(state.range(1)) * 1024;
@@ -939,30 +941,55 @@ void BM_TabRow(benchmark::State& state) {
     std::string row;
     while (row.size() < bytes) row += tabs ? "a\t" : "a ";
     const std::string text = row + "\r\nend\r\n";
-    double paint = 0, word = 0;
+    double paint = 0, right = 0, left = 0, end = 0, paintEnd = 0;
+    // The mean time of Times runs of Action, with the frame each leaves to paint.
+    auto timed = [](int Times, const std::function<void()>& Action) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < Times; ++i) Action();
+        return Ms(t) / Times;
+    };
     for (auto _ : state) {
         auto subject = Make(editor, 0);
         subject->Load(text, false);
         subject->Settle(editor == 0 ? 2000 : 300);
         subject->JumpToColumn(0);
         subject->Paint();
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < 10; ++i) subject->Paint();
-        paint = Ms(t) / 10;
-        t.restart();
-        for (int i = 0; i < 20; ++i) {
-            subject->Press(Qt::Key_Right, Qt::ControlModifier);
-            subject->Flush();
+        paint = timed(10, [&] { subject->Paint(); });
+        auto key = [&](Qt::Key Key, Qt::KeyboardModifiers Modifiers) {
+            return [&subject, Key, Modifiers] {
+                subject->Press(Key, Modifiers);
+                subject->Flush();
+            };
+        };
+        right = timed(20, key(Qt::Key_Right, Qt::ControlModifier));
+        left = timed(20, key(Qt::Key_Left, Qt::ControlModifier));
+        end = 0; // from column 0 each time; Home is not timed
+        for (int i = 0; i < 10; ++i) {
+            key(Qt::Key_Home, Qt::NoModifier)();
+            end += timed(1, key(Qt::Key_End, Qt::NoModifier)) / 10;
         }
-        word = Ms(t) / 20;
-        state.SetIterationTime((paint + word) / 1000);
+        paintEnd = timed(10, [&] { subject->Paint(); });
+        state.SetIterationTime((paint + right + left + end + paintEnd) / 1000);
     }
     char name[96];
     std::snprintf(name, sizeof name, "a row of %d KB of a-and-%s pairs", static_cast<int>(state.range(1)),
                   tabs ? "tab" : "blank");
     Keep(std::string(name) + ": paint the viewport ms", editor, paint);
-    Keep(std::string(name) + ": Ctrl+Right with paint ms", editor, word);
+    Keep(std::string(name) + ": Ctrl+Right with paint ms", editor, right);
+    Keep(std::string(name) + ": Ctrl+Left with paint ms", editor, left);
+    Keep(std::string(name) + ": End with paint ms", editor, end);
+    Keep(std::string(name) + ": paint scrolled to the end ms", editor, paintEnd);
+}
+
+// 20 KB and 80 KB rows in both editors; 10 MB rows in Quillon only (QScintilla lays a row out again
+// for each key, seconds apiece at that length).
+void TabRowArgs(benchmark::internal::Benchmark* b) {
+    for (int tabs : {1, 0}) {
+        for (int kb : {20, 80})
+            for (int editor : {0, 1}) b->Args({editor, kb, tabs});
+        b->Args({0, 10240, tabs});
+    }
 }
 
 void BM_EndThenKeys(benchmark::State& state) {
@@ -1078,11 +1105,7 @@ BENCHMARK(BM_IdleAfterKey)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FarUncolouredKey)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongUnwrappedLine)->Apply(UnwrappedArgs)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TabRow)
-    ->ArgsProduct({{0, 1}, {20, 80}, {1, 0}})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabRow)->Apply(TabRowArgs)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EndThenKeys)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void PrintSummary() {

@@ -54,14 +54,31 @@ const char* TLineWindow::Row(const TRowStateStore& Strings, int Row, std::string
     return FText.c_str() + FStart;
 }
 
-bool TLineWindow::Covers(std::size_t End) const {
-    if (FWhole) return true;
-    const std::size_t end = FStart + End;
-    if (end + kTokenLookAhead > FText.size()) return false;
+bool ParseReadWithin(std::string_view Text, std::size_t End) {
+    if (End + kTokenLookAhead > Text.size()) return false;
     // An address look from a token before End that reached End goes on to the first byte that is no
-    // address character: the window must hold it.
-    return std::any_of(FText.begin() + static_cast<std::ptrdiff_t>(end), FText.end(),
+    // address character: the text must hold it.
+    return std::any_of(Text.begin() + static_cast<std::ptrdiff_t>(End), Text.end(),
                        [](char c) { return !IsMailChar(c); });
+}
+
+bool TLineWindow::Covers(std::size_t End) const {
+    return FWhole || ParseReadWithin(std::string_view(FText).substr(FStart), End);
+}
+
+std::string_view TRowHead::Text(std::string_view Row, int Columns, const TColumnLayout& Layout) {
+    const std::size_t columns = static_cast<std::size_t>(std::max(Columns, 0));
+    if (Row.substr(0, columns).find('\t') == std::string_view::npos) {
+        FHead = Row.substr(0, columns);
+        FWhole = FHead.size() == Row.size();
+        return FHead;
+    }
+    int width = 0;
+    const std::size_t bytes = HeadBytes(Row, Columns, Layout, width);
+    FExpanded = ExpandTabs(Row.substr(0, bytes), Layout);
+    FHead = FExpanded;
+    FWhole = bytes == Row.size();
+    return FHead;
 }
 
 } // namespace quillon

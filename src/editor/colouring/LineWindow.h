@@ -19,6 +19,7 @@
 // in it, rows are appended as the window needs them and the rows behind are dropped, so reading the
 // rows of a line of n bytes one after another joins O(n) bytes in all, whatever Ahead is. A row that
 // ends its line (the last row of a wrapped line, every row without word wrap) is read in place.
+#include "ColumnLayout.h"
 #include "RowAttrStrings.h"
 
 #include <cstddef>
@@ -31,6 +32,11 @@ namespace quillon {
 // bracket's or a comment's opening string, a field's end); only the look for an e-mail address reads
 // on further, as far as address characters go.
 constexpr std::size_t kTokenLookAhead = 256;
+
+// Whether a parse of Text, the head of a longer text, whose last token ended End bytes from its start
+// read only what Text holds, as a parse of the whole would: it reached no further than End and a
+// token's look past it, and an address look from a token before End stopped inside Text.
+bool ParseReadWithin(std::string_view Text, std::size_t End);
 
 class TLineWindow {
 public:
@@ -55,6 +61,29 @@ private:
     int FLast = -1;
     std::size_t FStart = 0, FEnd = 0; // FRow's head in FText
     bool FWhole = true;               // FText reaches the end of the line
+};
+
+// The head of one row as it is parsed, tabs expanded to blanks, for a parse that needs only the row's
+// first columns: a paint shows no column past the caret's last, and a word move goes no further. A
+// parse of a row reads only as far as the tokens it takes and a look past them, yet expanding the
+// whole row for it costs time in proportion to the row. So the head holds the columns asked for, and
+// a parse of it is checked as one of a TLineWindow: when Covers says that the parse may have read
+// past the head, ask again for twice the columns past those needed, up to the whole row. A head that
+// holds no tab is the row's own bytes (bytes equal columns there), read in place.
+class TRowHead {
+public:
+    // Row (NUL-terminated) as parsed: its first Columns columns or more (the whole row when it takes
+    // fewer), tabs expanded. The data is NUL-terminated (a head read in place, at the row's end). Valid
+    // until the next call and while Row is unchanged.
+    std::string_view Text(std::string_view Row, int Columns, const TColumnLayout& Layout);
+    // Whether a parse of the latest head whose last token ended End bytes from its start read what a
+    // parse of the whole row reads.
+    bool Covers(std::size_t End) const { return FWhole || ParseReadWithin(FHead, End); }
+
+private:
+    std::string FExpanded;  // the head with its tabs expanded, when it holds a tab
+    std::string_view FHead; // the latest head
+    bool FWhole = true;     // FHead is the whole row
 };
 
 } // namespace quillon

@@ -119,8 +119,7 @@ void TEditorWidget::Paint(QPainter& Painter, const QRect& Area) {
     const TRect area = ToRect(Area);
     const TPaintGeometry g = Geometry();
     TPaintPlan plan;
-    TEditorPainter painter(e.ScreenStrings(), e.ActiveColourerRef(), Marks(), g, Look(), Selection(),
-                           [&e](std::string_view s) { return e.ExpandTabs(s); });
+    TEditorPainter painter(e.ScreenStrings(), e.ActiveColourerRef(), Marks(), g, Look(), Selection());
     painter.PaintText(area, plan);
     TPlanRenderer renderer(*FFont, g.CharWidth);
     TPaintPlan rowPlan;

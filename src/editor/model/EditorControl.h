@@ -273,6 +273,9 @@ public:
     int CaretStringIndex(int ARow, int ACol) const;
     int DisplayWidth(std::string_view S) const;
     int RowDisplayLength(int Index) const;
+    // The row's columns as far as the caret tells them apart (ReachWidth): what a caret key measures,
+    // so that a key in a row of megabytes reads only the row's head.
+    int RowReach(int Index) const;
     std::string ExpandTabs(std::string_view S) const;
     std::string ExpandedRowString(int Index) const;
     static int ColToIndexStart(std::string_view Class, int Index);

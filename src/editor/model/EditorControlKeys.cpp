@@ -11,14 +11,26 @@ namespace quillon {
 
 // ---- Word movement
 
+// The columns of the words that start before the row's reach (RowReach): a word move goes no further,
+// since every column from the reach on is alike to the caret. Only a head of the row is expanded and
+// parsed, longer only when the parse may have read past it (TRowHead).
 std::vector<int> TEditor::WordStarts(int ARow) {
-    std::vector<int> starts;
-    const std::string s = ExpandedRowString(ARow);
+    const int reach = RowReach(ARow);
+    const TColumnLayout layout = ColumnLayout();
     std::unique_ptr<TColourerParser> parser = ActiveColourerRef().CreateParser();
-    parser->NewData(s.c_str(), InitialRowState());
-    while (int kind = parser->NextToken())
-        if (kind != tkSymbol) starts.push_back(parser->SourcePos());
-    return starts;
+    TRowHead head;
+    std::vector<int> starts;
+    for (int ahead = static_cast<int>(TLineWindow::MinAhead);; ahead *= 2) {
+        starts.clear();
+        parser->NewData(head.Text(RowView(ARow), reach + ahead, layout).data(), InitialRowState());
+        std::size_t end = 0;
+        while (int kind = parser->NextToken()) {
+            if (parser->SourcePos() >= reach) break;
+            end = static_cast<std::size_t>(parser->SourcePos() + parser->TokenLength());
+            if (kind != tkSymbol) starts.push_back(parser->SourcePos());
+        }
+        if (head.Covers(end)) return starts;
+    }
 }
 
 bool TEditor::WordMove(int& ARow, int& ACol, int Direction) {
@@ -30,7 +42,7 @@ bool TEditor::WordMove(int& ARow, int& ACol, int Direction) {
         if (col == 0) {
             if (row == 0) return false;
             --row;
-            col = RowDisplayLength(row);
+            col = RowReach(row);
             if (GetRowAttribute(row) != raWrapped) {
                 ARow = row;
                 ACol = col;
@@ -45,11 +57,11 @@ bool TEditor::WordMove(int& ARow, int& ACol, int Direction) {
             col = 0;
         } else {
             --row;
-            col = RowDisplayLength(row);
+            col = RowReach(row);
         }
     } else {
         const bool nextExists = row + 1 < count || (row + 1 == count && GetRowAttribute(row) == raLineBreak);
-        if (col >= RowDisplayLength(row) && nextExists) {
+        if (col >= RowReach(row) && nextExists) {
             ++row;
             col = -1;
         }
@@ -61,7 +73,7 @@ bool TEditor::WordMove(int& ARow, int& ACol, int Direction) {
             ++row;
             col = 0;
         } else {
-            col = RowDisplayLength(row);
+            col = RowReach(row);
         }
     }
     const bool changed = row != ARow || col != ACol;
@@ -90,7 +102,7 @@ void TEditor::WMKeyDown(int Key, TLParam KeyData) {
     case VK_NEXT: PageScroll(page); break;
     case VK_END:
         if (ctrl) SetRow(RowCount());
-        SetCol(FRow < RowCount() ? RowDisplayLength(FRow) : 0);
+        SetCol(FRow < RowCount() ? RowReach(FRow) : 0);
         break;
     case VK_HOME:
         if (ctrl)
@@ -132,7 +144,7 @@ void TEditor::KeyLeft(bool Ctrl) {
         SetCol(FCol - 1);
     } else if (FRow > 0 && (FCaret->NextLine() || GetRowAttribute(FRow - 1) == raWrapped)) {
         CaretBeginUpdate();
-        SetRowCol(FRow - 1, RowDisplayLength(FRow - 1));
+        SetRowCol(FRow - 1, RowReach(FRow - 1));
         CaretEndUpdate();
     }
 }

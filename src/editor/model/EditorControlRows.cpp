@@ -104,6 +104,8 @@ int TEditor::DisplayWidth(std::string_view S) const { return quillon::DisplayWid
 
 int TEditor::RowDisplayLength(int Index) const { return DisplayWidth(RowView(Index)); }
 
+int TEditor::RowReach(int Index) const { return ReachWidth(RowView(Index), ColumnLayout()); }
+
 std::string TEditor::ExpandTabs(std::string_view S) const { return quillon::ExpandTabs(S, ColumnLayout()); }
 
 std::string TEditor::ExpandedRowString(int Index) const { return ExpandTabs(RowView(Index)); }

@@ -5,6 +5,7 @@
 #include "EditorUtils.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace quillon {
 
@@ -31,10 +32,9 @@ int PaintedLength(std::string_view S) {
 }
 
 TEditorPainter::TEditorPainter(TEditorScreenStrings& Rows, TColourer& Colourer, const TPaintMarks& Marks,
-                               const TPaintGeometry& Geometry, const TPaintLook& Look, const TPaintSelection& Selection,
-                               std::function<std::string(std::string_view)> ExpandTabs)
+                               const TPaintGeometry& Geometry, const TPaintLook& Look, const TPaintSelection& Selection)
     : FRows(Rows), FColourer(Colourer), FMarks(Marks), FGeometry(Geometry), FLook(Look), FSelection(Selection),
-      FExpandTabs(std::move(ExpandTabs)) {}
+      FLayout(Rows.Layout()) {}
 
 int TEditorPainter::ColumnX(int Col) const {
     return std::max(FGeometry.TextLeft, (Col - FGeometry.TopCol) * FGeometry.CharWidth + FGeometry.TextLeft);
@@ -58,10 +58,11 @@ void TEditorPainter::PaintText(const TRect& Rect, TPaintPlan& Plan) {
     TRect rowRect{left, top, area.Right, top + height};
     for (int row = first; row <= last; ++row) {
         if (row < count) {
-            // A row without tabs is painted where it lies (a long line is not copied for a paint).
-            std::string expanded;
-            std::string_view s = FRows.Get(row);
-            if (s.find('\t') != std::string_view::npos) s = expanded = FExpandTabs(s);
+            // Only the head of a row that the caret reaches is painted: a long row is neither copied
+            // nor expanded for a paint (a wrapped row is short and painted whole, as its line's window
+            // needs).
+            const int columns = Wrapped(row) ? std::numeric_limits<int>::max() : kCaretReach;
+            const std::string_view s = FPainted.Text(FRows.Get(row), columns, FLayout);
             if (FSelection.Drawn)
                 DrawRowWithSelection(rowRect, x, *parser, row, s, rowRect.Top, Plan);
             else
@@ -107,19 +108,19 @@ void TEditorPainter::TokenPass(const TRect& Rect, int X, TColourerParser& Parser
     const TPaintGeometry& g = FGeometry;
     const int length = static_cast<int>(S.size());
     const int painted = std::min(length, PaintedLength(S));
-    const bool wrapped = FLook.WordWrap && FRows.RowAttribute(Row) == raWrapped;
+    const bool wrapped = Wrapped(Row);
     if ((length + 5) * g.CharWidth >= g.TopCol * g.CharWidth) {
         int limit = std::min(X + kColumnLimit * g.CharWidth, Rect.Right);
         if (wrapped) limit = std::min(limit, X + length * g.CharWidth);
-        // A wrapped row's last token may need more of the rest of its line: the row is parsed again
-        // with a longer window, its tokens' operations replaced.
+        // The last token may need more of the rest of the row or of its line: the row is parsed again
+        // with a longer head or window, its tokens' operations replaced.
         const std::size_t planned = Plan.size();
         for (std::size_t ahead = TLineWindow::MinAhead;; ahead *= 2) {
             Plan.erase(Plan.begin() + static_cast<std::ptrdiff_t>(planned), Plan.end());
             const char* text = ParsedText(Row, S, ahead);
             Parser.NewData(text, State);
             TokensOut(Rect, X, Parser, text, painted, limit, Y, Selected, Plan);
-            if (!wrapped || FLine.Covers(static_cast<std::size_t>(Parser.SourcePos() + Parser.TokenLength()))) break;
+            if (ParseCovers(Row, static_cast<std::size_t>(Parser.SourcePos() + Parser.TokenLength()))) break;
         }
     }
     TPaintOp hook;
@@ -163,9 +164,16 @@ void TEditorPainter::TokensOut(const TRect& Rect, int X, TColourerParser& Parser
     }
 }
 
+bool TEditorPainter::Wrapped(int Row) const { return FLook.WordWrap && FRows.RowAttribute(Row) == raWrapped; }
+
 const char* TEditorPainter::ParsedText(int Row, std::string_view S, std::size_t Ahead) {
-    if (!FLook.WordWrap) return S.data();
-    return FLine.Row(FRows, Row, S, Ahead);
+    if (Wrapped(Row)) return FLine.Row(FRows, Row, S, Ahead);
+    const auto ahead = static_cast<int>(std::min<std::size_t>(Ahead, std::numeric_limits<int>::max() - kCaretReach));
+    return FParsed.Text(FRows.Get(Row), kCaretReach + ahead, FLayout).data();
+}
+
+bool TEditorPainter::ParseCovers(int Row, std::size_t End) const {
+    return Wrapped(Row) ? FLine.Covers(End) : FParsed.Covers(End);
 }
 
 void TEditorPainter::EndOfRowMark(const TRect& Rect, int X, int Row, std::string_view S, int Y, bool Selected,

@@ -13,6 +13,7 @@
 // A selection splits a row into plain and selected parts at column edges; each part is painted as a
 // whole row clipped to the part, so tokens and marks come out right at the edges.
 #include "Colourer.h"
+#include "ColumnLayout.h"
 #include "EditorScreenStrings.h"
 #include "FontStyles.h"
 #include "LineWindow.h"
@@ -20,7 +21,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -104,10 +104,9 @@ int PaintedLength(std::string_view S);
 
 class TEditorPainter {
 public:
-    // ExpandTabs turns a row's text into its painted text (tabs as blanks), so that bytes equal columns.
+    // A row's painted text has its tabs as blanks (the rows' column layout), so that bytes equal columns.
     TEditorPainter(TEditorScreenStrings& Rows, TColourer& Colourer, const TPaintMarks& Marks,
-                   const TPaintGeometry& Geometry, const TPaintLook& Look, const TPaintSelection& Selection,
-                   std::function<std::string(std::string_view)> ExpandTabs);
+                   const TPaintGeometry& Geometry, const TPaintLook& Look, const TPaintSelection& Selection);
 
     // The text area's part of a repaint of Rect (client pixels).
     void PaintText(const TRect& Rect, TPaintPlan& Plan);
@@ -136,11 +135,17 @@ private:
                    bool Selected, TPaintPlan& Plan) const;
     void EndOfRowMark(const TRect& Rect, int X, int Row, std::string_view S, int Y, bool Selected,
                       TPaintPlan& Plan) const;
-    // The text the parser gets for Row with at least Ahead bytes after it: S, the row as painted,
-    // followed on a wrapped row (with word wrap on) by the stored text of the rows after it in its
-    // logical line (TLineWindow); valid until the next call. The rows of one line painted in order
-    // share one window; without word wrap every row is a line and is parsed where it lies.
+    // Whether Row is a wrapped row with word wrap on: one parsed with the rest of its logical line.
+    bool Wrapped(int Row) const;
+    // The text the parser gets for Row with at least Ahead bytes after what it paints: on a wrapped
+    // row S, the row as painted, followed by the stored text of the rows after it in its logical line
+    // (TLineWindow); on any other row the head of the row as painted (TRowHead) that reaches Ahead
+    // past the caret's last column. Valid until the next call. The rows of one line painted in order
+    // share one window.
     const char* ParsedText(int Row, std::string_view S, std::size_t Ahead);
+    // Whether the parse of the latest ParsedText of Row whose last token ended at End read what a parse
+    // of the row's whole line reads.
+    bool ParseCovers(int Row, std::size_t End) const;
     void TextOut(const TRect& Clip, int X, bool FillRect, std::string_view S, int Y, TColor Color, TColor BkColor,
                  TFontStyles Style, TPaintPlan& Plan) const;
     void DrawEof(int X, int Y, TPaintPlan& Plan) const;
@@ -159,8 +164,10 @@ private:
     TPaintGeometry FGeometry;
     TPaintLook FLook;
     TPaintSelection FSelection;
-    std::function<std::string(std::string_view)> FExpandTabs;
-    TLineWindow FLine; // ParsedText's window
+    TColumnLayout FLayout;
+    TLineWindow FLine; // ParsedText's window on a wrapped row's line
+    TRowHead FParsed;  // ParsedText's head of any other row
+    TRowHead FPainted; // the painted head of the row PaintText paints
 };
 
 } // namespace quillon

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace quillon {
 namespace {
@@ -21,18 +22,29 @@ int TabWidth(int w, const TColumnLayout& layout) {
 
 bool IsDoubleByteAt(std::string_view s, std::size_t i) { return IsLeadByte(s[i]) && i + 1 < s.size(); }
 
-// Calls Visit(I, Col, Columns) for each character of S from the left: its first byte, the column it
-// starts at and the columns it takes. Answers the columns of S.
-template <class TVisit> int WalkColumns(std::string_view S, const TColumnLayout& Layout, const TVisit& Visit) {
+// Calls Visit(I, Col, Columns) for each character of S from the left that starts before column
+// Limit: its first byte, the column it starts at and the columns it takes. Answers the bytes of the
+// characters visited; Width := their columns.
+template <class TVisit>
+std::size_t WalkColumns(std::string_view S, const TColumnLayout& Layout, int Limit, int& Width, const TVisit& Visit) {
     int col = 0;
-    for (std::size_t i = 0; i < S.size();) {
+    std::size_t i = 0;
+    while (i < S.size() && col < Limit) {
         const bool trail = i + 1 < S.size();
         const int cols = CharColumns(S[i], trail, col, Layout);
         Visit(i, col, cols);
         col += cols;
         i += IsDoubleByteAt(S, i) ? 2 : 1;
     }
-    return col;
+    Width = col;
+    return i;
+}
+
+// The same over the whole of S; answers its columns.
+template <class TVisit> int WalkColumns(std::string_view S, const TColumnLayout& Layout, const TVisit& Visit) {
+    int width = 0;
+    WalkColumns(S, Layout, std::numeric_limits<int>::max(), width, Visit);
+    return width;
 }
 
 // The class of every byte that makes one column of its own under Delimiters, ccSingle or ccDelimiter; 0 for a lead
@@ -120,6 +132,16 @@ std::string ClassString(std::string_view S, const TColumnLayout& Layout) {
 int DisplayWidth(std::string_view S, const TColumnLayout& Layout) {
     if (S.find('\t') == std::string_view::npos) return static_cast<int>(S.size());
     return WalkColumns(S, Layout, [](std::size_t, int, int) {});
+}
+
+std::size_t HeadBytes(std::string_view S, int Columns, const TColumnLayout& Layout, int& Width) {
+    return WalkColumns(S, Layout, Columns, Width, [](std::size_t, int, int) {});
+}
+
+int ReachWidth(std::string_view S, const TColumnLayout& Layout) {
+    int width = 0;
+    HeadBytes(S, kCaretReach, Layout, width);
+    return width;
 }
 
 std::string ExpandTabs(std::string_view S, const TColumnLayout& Layout) {

@@ -30,6 +30,9 @@ template <class TDoubleByteStartsAt> int LastCaretColumn(const TDoubleByteStarts
     return DoubleByteStartsAt(kColumnLimit - 1) ? kColumnLimit + 1 : kColumnLimit;
 }
 
+// One column past the caret's last: a caret key tells no two columns of a row apart from here on.
+constexpr int kCaretReach = kColumnLimit + 2;
+
 // The column classes of a class string.
 constexpr char ccNone = '0';         // no column: past the end of the string
 constexpr char ccSingle = '1';       // a single-byte character that is not a delimiter
@@ -65,6 +68,17 @@ void ClassString(std::string_view S, const TColumnLayout& Layout, std::string& O
 // The columns that S occupies: a double-byte character 2, a tab up to its next stop (capped at the
 // wrap margin with word wrap), any other byte 1. Not limited to kColumnLimit columns.
 int DisplayWidth(std::string_view S, const TColumnLayout& Layout);
+
+// The bytes of S's characters that start before column Columns: the shortest head of S that ends
+// between two characters and takes Columns columns or more, or all of S when it takes fewer. Width
+// := the head's columns. Reads only the head.
+std::size_t HeadBytes(std::string_view S, int Columns, const TColumnLayout& Layout, int& Width);
+
+// The columns of S as far as the caret tells them apart: DisplayWidth(S) while that is below
+// kCaretReach, else the columns of the head of S that reaches kCaretReach (HeadBytes). That is never
+// less than the class string's length, so a caret column, a column of the class string and a move
+// to the row's end come out as with the whole width; only the head is read, not a row of megabytes.
+int ReachWidth(std::string_view S, const TColumnLayout& Layout);
 
 // S with every tab replaced by the blanks of its columns, so that bytes equal columns; S itself when
 // it has no tab.

@@ -140,6 +140,39 @@ TEST_F(LineWindows, CoversAParseOnlyWhereTheCutCannotChangeWhatItRead) {
     }
 }
 
+// A row's head holds the columns asked for with tabs expanded, read in place while it has no tab, and
+// covers a parse as a window does: up to kTokenLookAhead before its end, with a run of address
+// characters that ends inside it, or always when it is the whole row.
+TEST(RowHeads, HoldTheColumnsAskedForAndCoverAParseAsAWindowDoes) {
+    struct TCase {
+        std::string Row;
+        int Columns;
+        std::string Head; // as parsed; empty: the row's first Columns bytes, read in place
+        std::size_t End;  // where the parse's last token ended
+        bool Covered;
+    };
+    const std::string blanks(2000, ' '), address(2000, 'a');
+    const TCase cases[] = {
+        {blanks, 1000, "", 2, true},                                           // blanks far past the parse
+        {blanks, 1000, "", 800, false},                                        // a token ends near the head's end
+        {address, 1000, "", 2, false},                                         // an address look may run past it
+        {"ab", 1000, "", 2, true},                                             // the whole row
+        {"a\tb" + blanks, 1000, "a       b" + blanks.substr(0, 991), 2, true}, // expanded to whole characters
+        {"a\tb", 1000, "a       b", 9, true},                                  // a whole row with a tab
+        {"\tab", 1, std::string(8, ' '), 0, false},                            // a tab's columns, all of them
+    };
+    TColumnLayout layout;
+    for (const TCase& c : cases) {
+        TRowHead head;
+        const std::string_view text = head.Text(c.Row, c.Columns, layout);
+        const std::string expected = c.Head.empty() ? c.Row.substr(0, static_cast<std::size_t>(c.Columns)) : c.Head;
+        EXPECT_EQ(text, expected) << c.Row.size() << " " << c.End;
+        if (!c.Head.empty() || text.size() == c.Row.size()) EXPECT_EQ(text.data()[text.size()], '\0');
+        if (c.Head.empty()) EXPECT_EQ(text.data(), c.Row.data()); // read in place
+        EXPECT_EQ(head.Covers(c.End), c.Covered) << c.Row.size() << " " << c.End;
+    }
+}
+
 // Idle colouring in small steps, each starting a new parser at the first row not computed: every step
 // reads what it colours, not the rest of the line.
 TEST_F(LineWindows, IdleColouringOfALongWrappedLineReadsItAFewTimes) {

@@ -358,8 +358,7 @@ TEST_F(ProvisionalColouring, AFarPaintScansAFewScreensAndComputesNoRow) {
     geometry.ClientWidth = 100 * geometry.CharWidth;
     geometry.ClientHeight = Screen * geometry.RowHeight;
     geometry.TopRow = far;
-    TEditorPainter painter(s, colourer, TPaintMarks(), geometry, TPaintLook(), TPaintSelection(),
-                           [](std::string_view row) { return std::string(row); });
+    TEditorPainter painter(s, colourer, TPaintMarks(), geometry, TPaintLook(), TPaintSelection());
     TPaintPlan plan;
     colourer.Scans = 0;
     painter.PaintText({0, 0, geometry.ClientWidth, geometry.ClientHeight}, plan);

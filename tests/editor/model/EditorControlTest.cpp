@@ -2,10 +2,12 @@
 #include "Cp932.h"
 #include "EditorPopupMenu.h"
 #include "EditorTestHost.h"
+#include "RowStates.h"
 #include "TabsAsBlanks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -450,6 +452,98 @@ TEST_F(EditorControl, WordMovementOverTabsStopsAsOverTheirBlanks) {
     const TStops right = {{0, 4}, {0, 8}, {0, 10}, {1, 0}};
     const TStops seen = stops("ab\tcd\tef");
     EXPECT_EQ(TStops(seen.begin(), seen.begin() + 4), right);
+}
+
+// Where a word move from (Row, Col) in rows without word wrap went when it measured the whole row:
+// the words of all of it (a parse of the row with its tabs expanded) and its whole width. A key puts
+// the caret at such a target with SetRowCol.
+std::pair<int, int> WholeRowWordTarget(TEditor& E, int Row, int Col, int Direction) {
+    auto words = [&E](int R) {
+        const std::string s = E.ExpandedRowString(R);
+        std::unique_ptr<TColourerParser> parser = E.ActiveColourerRef().CreateParser();
+        parser->NewData(s.c_str(), InitialRowState());
+        std::vector<int> starts;
+        while (int kind = parser->NextToken())
+            if (kind != tkSymbol) starts.push_back(parser->SourcePos());
+        return starts;
+    };
+    if (Direction < 0) {
+        if (Col == 0) return Row == 0 ? std::make_pair(0, 0) : std::make_pair(Row - 1, E.RowDisplayLength(Row - 1));
+        const std::vector<int> starts = words(Row);
+        const auto it = std::lower_bound(starts.begin(), starts.end(), Col);
+        if (it != starts.begin()) return {Row, *(it - 1)};
+        return Row == 0 ? std::make_pair(0, 0) : std::make_pair(Row - 1, E.RowDisplayLength(Row - 1));
+    }
+    if (Col >= E.RowDisplayLength(Row) && Row + 1 < E.RowCount()) {
+        ++Row;
+        Col = -1;
+    }
+    const std::vector<int> starts = words(Row);
+    const auto it = std::upper_bound(starts.begin(), starts.end(), Col);
+    return {Row, it != starts.end() ? *it : E.RowDisplayLength(Row)};
+}
+
+// Word moves, End and Left from the next row's start read only the head of a long row that the caret
+// reaches, and land where a move over the whole row lands (WholeRowWordTarget, the whole width): rows
+// past the column limit with tabs of every width (a tab of width 6 ends at column 1002), without
+// tabs, double-byte characters at columns 998-999 and 999-1000, a quoted text and a word that run
+// from before the limit far past the head that the move reads first, and a row of double-byte words.
+TEST_F(EditorControl, WordMovesAndEndInLongRowsLandAsOverTheWholeRow) {
+    const std::string kanji = Utf8ToCp932("漢字");
+    E.Caret().SetNextLine(true);
+    E.View().Colourer().SetQuotation("'");
+    auto words = [](std::string Row, std::string_view Word) {
+        while (Row.size() < 2600) Row += Word;
+        return Row;
+    };
+    for (int tab : {2, 4, 6, 8}) {
+        E.Caret().SetTabSpaceCount(tab);
+        const auto width = [tab](const std::string& S) {
+            return test::TabsAsBlanks(S, static_cast<std::size_t>(tab)).size();
+        };
+        std::string pairs; // "a" and a tab up to column 999 or just before
+        while (width(pairs + "a\t") <= 999) pairs += "a\t";
+        const std::string to999 = pairs + std::string(999 - width(pairs), 'x');
+        const std::vector<std::string> rows = {
+            words("", "a\t"),
+            words("", "ab cd "),
+            words(to999 + kanji, " w\t"),
+            words(to999.substr(0, to999.size() - 1) + kanji, "\tw "),
+            words(std::string(996, 'a') + "\tb", " c\t"),
+            words(std::string(980, 'a') + "\t'quoted", "q\t") + "' 12 'x'",
+            words(std::string(990, 'a') + " '", "q\t"),
+            words("\t", "w") + " x",
+            words("", kanji + " "),
+        };
+        for (const std::string& row : rows) {
+            SCOPED_TRACE(testing::Message() << tab << " " << testing::PrintToString(row.substr(0, 30)));
+            SetText("prev\r\n" + row + "\r\nnext");
+            // The caret's place after a key from (Row, Col), beside where SetRowCol puts it for Target.
+            auto check = [this](std::pair<int, int> From, int Vk, bool Ctrl, std::pair<int, int> Target) {
+                E.SetRowCol(From.first, From.second);
+                Key(Vk, false, Ctrl);
+                const std::pair<int, int> moved = Caret();
+                E.SetRowCol(From.first, From.second);
+                E.SetRowCol(Target.first, Target.second);
+                EXPECT_EQ(moved, Caret()) << From.first << ":" << From.second << " " << Vk;
+                E.SetRowCol(moved.first, moved.second);
+                return moved;
+            };
+            check({1, 0}, VK_END, false, {1, E.RowDisplayLength(1)});
+            check({2, 0}, VK_LEFT, false, {1, E.RowDisplayLength(1)});
+            // Word by word over the columns near the limit, both ways.
+            E.SetRowCol(1, 950);
+            for (std::pair<int, int> at = Caret(), was{-1, -1}; at != was && at.first == 1;) {
+                was = at;
+                at = check(at, VK_RIGHT, true, WholeRowWordTarget(E, at.first, at.second, 1));
+            }
+            E.SetRowCol(2, 0);
+            for (std::pair<int, int> at = Caret(), was{-1, -1}; at != was && (at.first == 2 || at.second >= 950);) {
+                was = at;
+                at = check(at, VK_LEFT, true, WholeRowWordTarget(E, at.first, at.second, -1));
+            }
+        }
+    }
 }
 
 // A long row loaded as the last line keeps room to grow, as every row does: the first key typed in

@@ -2,6 +2,7 @@
 
 #include "Cp932.h"
 #include "EditorColourer.h"
+#include "TabsAsBlanks.h"
 #include "TestEditor.h"
 
 #include <gtest/gtest.h>
@@ -13,18 +14,6 @@ namespace quillon {
 namespace {
 
 constexpr int CW = 8, FH = 16, LEFT = 30, TOP = 12;
-
-// Tabs as blanks to the next multiple of 8.
-std::string Expand(std::string_view S) {
-    std::string out;
-    for (char c : S) {
-        if (c == '\t')
-            out.append(8 - out.size() % 8, ' ');
-        else
-            out += c;
-    }
-    return out;
-}
 
 class EditorPaint : public ::testing::Test {
 protected:
@@ -45,7 +34,7 @@ protected:
 
     TPaintPlan Paint(const std::string& Text) {
         editor.Lines.SetText(Text);
-        TEditorPainter painter(editor.ScreenStrings(), colourer, marks, geometry, look, selection, Expand);
+        TEditorPainter painter(editor.ScreenStrings(), colourer, marks, geometry, look, selection);
         TPaintPlan plan;
         painter.PaintText({0, 0, geometry.ClientWidth, geometry.ClientHeight}, plan);
         return plan;
@@ -145,7 +134,68 @@ TEST_F(EditorPaint, ALongRowWithoutWordWrapColoursItsTokensUpToColumnThousand) {
         EXPECT_EQ(red[0].Text, "'quotedqq");
         const auto hooks = OfKind(plan, poDrawLine);
         ASSERT_EQ(hooks.size(), 2u);
-        EXPECT_EQ(hooks[0].Text, Expand(row).substr(0, 1000));
+        EXPECT_EQ(hooks[0].Text, test::TabsAsBlanks(row, 8).substr(0, 1000));
+    }
+}
+
+// Every operation of a plan, written out for comparisons.
+std::vector<std::string> Dump(const TPaintPlan& Plan) {
+    std::vector<std::string> ops;
+    for (const TPaintOp& op : Plan) {
+        std::string points;
+        for (const auto& [x, y] : op.Points) points += std::to_string(x) + "," + std::to_string(y) + " ";
+        ops.push_back(std::to_string(op.Kind) + " " + std::to_string(op.Rect.Left) + "," + std::to_string(op.Rect.Top) +
+                      "," + std::to_string(op.Rect.Right) + "," + std::to_string(op.Rect.Bottom) + " " +
+                      std::to_string(op.X) + "," + std::to_string(op.Y) + " " + std::to_string(op.Color) + "/" +
+                      std::to_string(op.BkColor) + "/" + std::to_string(op.Style) + (op.FillRect ? " fill " : " ") +
+                      std::to_string(op.Row) + " " + points + op.Text);
+    }
+    return ops;
+}
+
+// A long row is painted from the head that the view needs, yet paints as the row with its tabs
+// written as blanks, which is painted where it lies (the parser reads all of it): rows past the column
+// limit through tabs, a double-byte character at columns 998-999 and 999-1000, a tab that passes the
+// limit, a quoted text from before the limit to far past the head that a paint reads first, closed
+// or not, a word as long, and an address whose "@" lies past that head (only a parse of more of the
+// row tells it from a word); scrolled to the start and to the end, with a selection over rows.
+TEST_F(EditorPaint, LongRowsWithTabsPaintAsTheirBlanks) {
+    colourer.SetQuotation("'");
+    colourer.Colors().Str().SetColor(clRed);
+    colourer.Colors().Int().SetBkColor(clYellow);
+    colourer.SetMail(true);
+    colourer.Colors().Mail().SetColor(clBlue);
+    const std::string kanji = Utf8ToCp932("漢字");
+    auto words = [](std::string Row, std::string_view Word) {
+        while (Row.size() < 4000) Row += Word;
+        return Row;
+    };
+    std::string pairs; // "a" and a tab up to column 999 or just before
+    while (test::TabsAsBlanks(pairs + "1\t", 8).size() <= 999) pairs += "1\t";
+    const std::string to999 = pairs + std::string(999 - test::TabsAsBlanks(pairs, 8).size(), 'x');
+    const std::vector<std::string> rows = {
+        words("", "a\t12\t"),
+        words(to999 + kanji, " w\t"),
+        words(to999.substr(0, to999.size() - 1) + kanji, "\t1 "),
+        words(std::string(996, 'a') + "\tb", " 3\t"),
+        words(std::string(980, 'a') + "\t'quoted", "q\t") + "' 12 'x'",
+        words(std::string(990, 'a') + "\t'", "q\t"),
+        words("\t", "w") + " 1",
+        std::string(985, 'x') + "\t" + std::string(3000, 'a') + "@example.com 1",
+    };
+    std::string text, blanks;
+    for (const std::string& row : rows) {
+        text += row + "\r\n";
+        blanks += test::TabsAsBlanks(row, 8) + "\r\n";
+    }
+    selection.Drawn = selection.CoverUnderline = true;
+    selection.StartRow = 1;
+    selection.EndRow = 2;
+    selection.StartCol = 995;
+    selection.EndCol = 4;
+    for (int topCol : {0, 1000 - 40}) {
+        geometry.TopCol = topCol;
+        EXPECT_EQ(Dump(Paint(text)), Dump(Paint(blanks))) << topCol;
     }
 }
 
@@ -314,13 +364,13 @@ TEST_F(EditorPaint, RowsDeepInsideALongWrappedLinePaintAsEachAlone) {
     selection.StartCol = 4;
     selection.EndRow = geometry.TopRow + 5;
     selection.EndCol = 2;
-    TEditorPainter painter(editor.ScreenStrings(), colourer, marks, geometry, look, selection, Expand);
+    TEditorPainter painter(editor.ScreenStrings(), colourer, marks, geometry, look, selection);
     TPaintPlan screen;
     painter.PaintText({0, 0, geometry.ClientWidth, geometry.ClientHeight}, screen);
     // Each row alone, by a painter of its own, is parsed with the rest of its line joined afresh.
     TPaintPlan alone;
     for (int row = 0; row < 10; ++row) {
-        TEditorPainter single(editor.ScreenStrings(), colourer, marks, geometry, look, selection, Expand);
+        TEditorPainter single(editor.ScreenStrings(), colourer, marks, geometry, look, selection);
         single.PaintText({0, RowTop(row), geometry.ClientWidth, RowTop(row + 1)}, alone);
     }
     EXPECT_EQ(Drawn(screen), Drawn(alone));
@@ -360,7 +410,7 @@ protected:
         }
         rows.SetRowAttribute(rows.Add(Line.substr(from)), raEndOfText);
         geometry.ClientHeight = RowTop(rows.Count());
-        TEditorPainter painter(rows, colourer, marks, geometry, look, selection, Expand);
+        TEditorPainter painter(rows, colourer, marks, geometry, look, selection);
         TPaintPlan plan;
         painter.PaintText({0, 0, geometry.ClientWidth, geometry.ClientHeight}, plan);
         std::vector<std::vector<TColor>> painted(static_cast<std::size_t>(rows.Count()));
@@ -432,7 +482,7 @@ TEST_F(WrappedLinePaint, RandomLinesCutAtQuotePairsAndBlanksColourAsUnwrapped) {
 TEST_F(EditorPaint, RepaintCoversTheRowsOfTheRectangleOnly) {
     // Rows 1 and 2 of a 4-row text, from the middle of a cell: aligned to the cell and the rows.
     editor.Lines.SetText("r0\r\nr1\r\nr2\r\nr3");
-    TEditorPainter painter(editor.ScreenStrings(), colourer, marks, geometry, look, selection, Expand);
+    TEditorPainter painter(editor.ScreenStrings(), colourer, marks, geometry, look, selection);
     TPaintPlan plan;
     painter.PaintText({LEFT + CW + 3, RowTop(1) + 2, LEFT + 40, RowTop(2) + 3}, plan);
     const auto texts = OfKind(plan, poText);
@@ -443,7 +493,7 @@ TEST_F(EditorPaint, RepaintCoversTheRowsOfTheRectangleOnly) {
     // Scrolled: the top row moves the rows up, the top column moves column 0 left of the text.
     geometry.TopRow = 2;
     geometry.TopCol = 1;
-    TEditorPainter scrolled(editor.ScreenStrings(), colourer, marks, geometry, look, selection, Expand);
+    TEditorPainter scrolled(editor.ScreenStrings(), colourer, marks, geometry, look, selection);
     plan.clear();
     scrolled.PaintText({0, 0, geometry.ClientWidth, RowTop(1)}, plan);
     const auto top = OfKind(plan, poText);
@@ -455,7 +505,7 @@ TEST_F(EditorPaint, RepaintCoversTheRowsOfTheRectangleOnly) {
 TEST_F(EditorPaint, CaretRowUnderline) {
     marks.Underline.Color = clBlue;
     editor.Lines.SetText("a");
-    TEditorPainter painter(editor.ScreenStrings(), colourer, marks, geometry, look, selection, Expand);
+    TEditorPainter painter(editor.ScreenStrings(), colourer, marks, geometry, look, selection);
     EXPECT_EQ(painter.UnderlineY(0), TOP + FH);
     EXPECT_EQ(painter.UnderlineY(-1), -1);
     EXPECT_EQ(painter.UnderlineY(20), -1);

@@ -1176,8 +1176,7 @@ TEST_F(EditorEx, MarksFollowThePainterRowHooks) {
     g.TextTop = E.TextTop();
     g.ClientWidth = Host.Width;
     g.ClientHeight = Host.Height;
-    TEditorPainter painter(E.ScreenStrings(), E.ActiveColourerRef(), marks, g, TPaintLook(), TPaintSelection(),
-                           [this](std::string_view s) { return E.ExpandTabs(s); });
+    TEditorPainter painter(E.ScreenStrings(), E.ActiveColourerRef(), marks, g, TPaintLook(), TPaintSelection());
     TPaintPlan plan, over;
     painter.PaintText({0, 0, Host.Width, Host.Height}, plan);
     for (const TPaintOp& op : plan)
