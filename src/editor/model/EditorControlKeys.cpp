@@ -316,15 +316,10 @@ void TEditor::TabKey() {
 
 std::string TEditor::IndentText(int Indent) const {
     if (!FCaret->TabIndent()) return Blanks(Indent);
-    // As many tabs as end within the indent, then blanks.
-    const TColumnLayout layout = ColumnLayout();
-    std::string s;
-    int col = 0;
-    while (col + CharColumns('\t', false, col, layout) <= Indent) {
-        col += CharColumns('\t', false, col, layout);
-        s += '\t';
-    }
-    return s + Blanks(Indent - col);
+    // Whole tab widths as tabs, the rest as blanks, whatever the wrap margin: the text reads the same
+    // unwrapped or wrapped at another width.
+    const int tabs = FCaret->TabSpaceCount();
+    return std::string(static_cast<std::size_t>(Indent / tabs), '\t') + Blanks(Indent % tabs);
 }
 
 int TEditor::ReturnIndent() const {
