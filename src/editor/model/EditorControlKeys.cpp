@@ -302,7 +302,9 @@ void TEditor::UnIndent() {
     std::string text = prefix + Blanks(fill) + t.substr(std::min(restFrom, t.size()));
     FStore->AddLineBreak(FRow, text);
     const int ref = ReferenceRow(FRow);
-    ReplaceRows(FRow, FRow, text, ref, RowsStep(ref, FRow) + static_cast<int>(prefix.size()));
+    const int offset = RowsStep(ref, FRow) + static_cast<int>(prefix.size());
+    // The blanks of a tab's fill behind the caret are new too.
+    ReplaceRows(FRow, FRow, text, ref, offset, offset + fill);
 }
 
 void TEditor::TabKey() {
