@@ -2,7 +2,6 @@
 
 #include "EditorScreenStrings.h"
 #include "EditorUndo.h"
-#include "EditorUtils.h"
 #include "RowStates.h"
 
 #include <algorithm>
@@ -15,23 +14,12 @@ namespace {
 // A waiting line is cut in runs of its rows of at least this much text.
 constexpr std::size_t kRunBytes = 64 * 1024;
 
-// The rows of NewRows, which begin with the text New, through the one that holds the last byte of
-// the change that made New of Old (for a change that only took bytes out, the byte after them): the
-// bytes between the longest head (of whole characters) and tail that the two texts share.
-int RowsThroughChange(std::string_view Old, std::string_view New, const TRowAttributeStringList& NewRows) {
-    const std::size_t shorter = std::min(Old.size(), New.size());
-    std::size_t head = 0;
-    while (head < shorter && Old[head] == New[head]) ++head;
-    // Two characters may share a lead byte: the change starts at a character's start.
-    if (head < New.size()) head = static_cast<std::size_t>(CharStartOf(New, static_cast<int>(head)));
-    std::size_t tail = 0;
-    while (tail < shorter - head && Old[Old.size() - 1 - tail] == New[New.size() - 1 - tail]) ++tail;
-    const std::size_t end = New.size() - tail;
-    const std::size_t at = end > head ? end - 1 : head;
+// The rows of NewRows through the one that holds the byte At of their text.
+int RowsThrough(std::size_t At, const TRowAttributeStringList& NewRows) {
     int row = 0;
     for (std::size_t start = 0; row < NewRows.Count() - 1; ++row) {
         start += NewRows.Get(row).size() + (NewRows.RowAttribute(row) == raLineBreak ? 2 : 0);
-        if (start > at) break;
+        if (start > At) break;
     }
     return row + 1;
 }
@@ -132,7 +120,8 @@ TEditorScreenStrings::TRewrap TEditorScreenStrings::WrapUntilResync(std::string_
     return result;
 }
 
-void TEditorScreenStrings::RewrapRows(int First, int LastOld, std::string_view Head, TUndoData& Inverse) {
+void TEditorScreenStrings::RewrapRows(int First, int Row, int LastOld, std::string_view Head, std::size_t ChangeEnd,
+                                      TUndoData& Inverse) {
     TRowAttributeStringList newRows;
     const TRewrap rewrap = WrapUntilResync(Head, LastOld + 1, First, RowsCutByEdit(), newRows);
     const int last = rewrap.Last;
@@ -148,17 +137,22 @@ void TEditorScreenStrings::RewrapRows(int First, int LastOld, std::string_view H
     Inverse.Row = First;
     int rows = 0;
     GetRowsText(First, oldCount, Inverse.Attribute, rows, Inverse.Text);
-    // The rows through the one that holds the change are modified; those after them keep the modified
-    // bits of the old rows after the replaced ones: by position from the end when the rows fell back
-    // into place or the line ended (counting the rows of the re-wrapped line, as many more as it grew),
-    // in order after the change when the rest of the line waits.
-    std::size_t oldHead = 0;
-    for (int r = First; r <= LastOld; ++r) oldHead += Get(r).size() + (RowAttribute(r) == raLineBreak ? 2 : 0);
-    const int changed = RowsThroughChange(std::string_view(Inverse.Text).substr(0, oldHead), Head, newRows);
+    // The rows from the one above Row through the one that holds the change's last byte (for a change
+    // that only took bytes out, the byte before them) are modified; so are the rows that the replaced
+    // ones became. Rows above the one above Row that are cut as before keep their bits, and those
+    // after the change keep the modified bits of the old rows after the replaced ones: by position
+    // from the end when the rows fell back into place or the line ended (counting the rows of the
+    // re-wrapped line, as many more as it grew), in order after the change when the rest of the line
+    // waits.
+    const int changed = RowsThrough(ChangeEnd > 0 ? ChangeEnd - 1 : 0, newRows);
     const int written = rewrap.Waiting >= 0 ? changed : std::max(n - std::min(last - LastOld, n - 1), changed);
+    int kept = 0;
+    while (kept < std::min(Row - 1 - First, written) && newRows.Get(kept) == Get(First + kept) &&
+           newRows.RowAttribute(kept) == RowAttribute(First + kept))
+        ++kept;
     for (int i = 0; i < n; ++i) {
-        const int old = rewrap.Waiting >= 0 ? LastOld + 1 + i - written : last - (n - 1 - i);
-        newRows.SetRowModified(i, i < written || (old <= last && RowModified(old)));
+        const int old = i < kept ? First + i : rewrap.Waiting >= 0 ? LastOld + 1 + i - written : last - (n - 1 - i);
+        newRows.SetRowModified(i, (i >= kept && i < written) || (old <= last && RowModified(old)));
     }
     Inverse.RowCount = n;
     Inverse.Flags = FlagsOf(First, oldCount);
@@ -194,6 +188,36 @@ void TEditorScreenStrings::AppendLineRows(int First, int Last, std::string& Join
         const int to = from + std::min(r - First, made - 1);
         if (const std::uint16_t marks = RowMarks(r))
             Dest.SetRowMarks(to, static_cast<std::uint16_t>(Dest.RowMarks(to) | marks));
+    }
+}
+
+void TEditorScreenStrings::CarryModified(int First, int Last, TCutRows& Dest, int From) const {
+    // Rows are spans of the bytes of their run; the rows that end the line also hold the place of its
+    // line break, so that an empty row that ends it holds something.
+    const bool endsLine = Last == Count() - 1 || RowAttribute(Last) != raWrapped;
+    auto spanEnd = [&](std::size_t Start, std::size_t Size, bool LineEnd) { return Start + Size + (LineEnd ? 1 : 0); };
+    int old = First;          // the first old row that reaches past start
+    std::size_t oldStart = 0; // where row old begins
+    std::size_t start = 0;    // where new row i begins
+    for (int i = From; i < Dest.Count(); ++i) {
+        const std::size_t size = Dest.Texts[static_cast<std::size_t>(i)].size();
+        const std::size_t end = spanEnd(start, size, endsLine && i == Dest.Count() - 1);
+        // The old row that holds the most of the row's bytes, as the rows of a line shifted by a few
+        // bytes fall (by position from the line's end).
+        std::size_t most = 0;
+        bool modified = false;
+        std::size_t at = oldStart;
+        for (int k = old; k <= Last && at < end; at += Get(k).size(), ++k) {
+            const std::size_t over =
+                std::min(end, spanEnd(at, Get(k).size(), endsLine && k == Last)) - std::max(start, at);
+            if (over > most) {
+                most = over;
+                modified = RowModified(k);
+            }
+        }
+        SetModified(Dest.Items[static_cast<std::size_t>(i)], modified);
+        start += size;
+        while (old < Last && oldStart + Get(old).size() <= start) oldStart += Get(old++).size();
     }
 }
 
@@ -252,6 +276,11 @@ void TEditorScreenStrings::BeginRewrap() {
     for (TAttachedEditor* e : FEditors) e->CancelSelection();
     FRewrap.From = 0;
     FRewrap.CutTail = 0;
+    // A new cut carries no modified bits: the cut then hands on those that edits set meanwhile.
+    WalkRows(0, [](std::string_view, TRowItem& Item) {
+        SetModified(Item, false);
+        return true;
+    });
     for (TAttachedEditor* e : FEditors) CutRowsShownBy(*e);
 }
 
@@ -380,9 +409,9 @@ void TEditorScreenStrings::CutWaitingRows(int Row, std::size_t Bytes) {
     std::string single; // never filled: a line of one row is cut in place
     std::size_t cut = 0;
     auto more = [&] { return RewrapPending() && (FRewrap.From <= Row || cut < Bytes); };
-    // The last row of a line narrower than the margin is cut into itself: it stays in place, without the
-    // modified bit that no cut row keeps (its colouring state is not computed, as every waiting row's).
-    // Such rows are walked in their blocks, as most rows of a text of short lines are.
+    // The last row of a line narrower than the margin is cut into itself: it stays in place with its
+    // modified bit (its colouring state is not computed, as every waiting row's). Such rows are walked
+    // in their blocks, as most rows of a text of short lines are.
     const std::size_t margin = static_cast<std::size_t>(FWrapOption->WrapByte());
     // A row without a tab is as wide as it is long.
     auto stays = [&](std::string_view text, const TRowItem& item) {
@@ -391,7 +420,6 @@ void TEditorScreenStrings::CutWaitingRows(int Row, std::size_t Bytes) {
     };
     auto stay = [&](std::string_view text, TRowItem& item) {
         if (FRewrap.From >= WaitEnd() || !(FRewrap.From <= Row || cut < Bytes) || !stays(text, item)) return false;
-        SetModified(item, false);
         cut += text.size();
         ++FRewrap.From;
         return true;
@@ -413,7 +441,6 @@ void TEditorScreenStrings::CutWaitingRows(int Row, std::size_t Bytes) {
         auto take = [&](std::string_view text, TRowItem& item) {
             if (!wanted() || !stays(text, item)) return false;
             rows.Items.push_back(item);
-            SetModified(rows.Items.back(), false);
             rows.Texts.push_back(text);
             cut += text.size();
             ++next;
@@ -424,6 +451,7 @@ void TEditorScreenStrings::CutWaitingRows(int Row, std::size_t Bytes) {
             // of kRunBytes for the rows asked for.
             const int last = LineRunEnd(next, cut < Bytes ? std::max(Bytes - cut, minRun) : kRunBytes);
             rest = last < Count() - 1 && RowAttribute(last) == raWrapped;
+            const int made = rows.Count();
             AppendLineRows(
                 next, last, last > next ? rows.Joined.emplace_back() : single,
                 [&](std::string_view line, TCutRows& Dest) {
@@ -434,6 +462,7 @@ void TEditorScreenStrings::CutWaitingRows(int Row, std::size_t Bytes) {
                     cut += line.size();
                 },
                 rows);
+            CarryModified(next, last, rows, made);
             // The line's last row ends as its old last row did.
             const int endAttr = RowAttribute(last);
             if (!rest) rows.SetRowAttribute(rows.Count() - 1, endAttr == raWrapped ? raEndOfText : endAttr);

@@ -36,13 +36,17 @@
 //   - switching word wrap off joins every logical line, cut or not.
 // Only the painter, the scroll bars (which grow as the steps go), edits above the waiting rows and
 // the idle work see the partly cut store. The marks of a line's old rows go to its new rows by
-// position, as the cut of the whole text hands them on; colouring states and modified bits are not
-// carried, as before. An edit marks modified the rows through the one that holds its change, and
-// the rows after that one take the modified bits of the old rows after the replaced ones, in order
-// (by position from the end when the rows fall back into place). An edit's undo step holds the rows above the one left
-// waiting, whose text goes on as the rest of the line; its undo and redo re-wrap as the edit did, so that undoing a
-// keystroke near the start of a line of megabytes leaves the rest of the line waiting again and records only the rows
-// it cut.
+// position, as the cut of the whole text hands them on; colouring states are not carried, and
+// switching word wrap on or changing its options clears every modified bit at once. An edit marks
+// modified the rows from the one above its first row through the one that holds the end of its
+// change (where the editor says it ends: the caret behind typed text, where bytes were taken out),
+// and the rows after that one take the modified bits of the old rows after the replaced ones, in
+// order (by position from the end when the rows fall back into place). A cut of waiting rows gives
+// each new row the bit of the old row that holds the most of its bytes, so that the rows of a line
+// whose rest an edit left waiting keep their bits as a cut of the whole line at the edit would. An edit's undo step
+// holds the rows above the one left waiting, whose text goes on as the rest of the line; its undo and redo re-wrap as
+// the edit did, so that undoing a keystroke near the start of a line of megabytes leaves the rest of the line waiting
+// again and records only the rows it cut.
 //
 // An edit that leaves the rest of its line waiting leaves nothing else waiting when nothing waited:
 // the lines below stay cut (CutTail rows at the end, which no cut touches) and keep their colouring

@@ -344,7 +344,7 @@ void TEditorScreenStrings::ReplaceCutRows(int Row, int OldCount, TRowAttributeSt
     EndUpdate();
 }
 
-void TEditorScreenStrings::UpdateRows(int Row, int Count, std::string_view Text) {
+void TEditorScreenStrings::UpdateRows(int Row, int Count, std::string_view Text, std::size_t ChangeEnd) {
     // A change above the waiting rows leaves them waiting.
     CutRowsReachedBy(Row, Count);
     if (Row < 0 || Count < 0 || Row + Count > this->Count() || (Count == 0 && Text.empty())) return;
@@ -380,7 +380,8 @@ void TEditorScreenStrings::UpdateRows(int Row, int Count, std::string_view Text)
         joined += Text;
         head = joined;
     }
-    RewrapRows(first, lastOld, head, FUndoObj->NewUndoData());
+    RewrapRows(first, Row, lastOld, head, head.size() - Text.size() + std::min(ChangeEnd, Text.size()),
+               FUndoObj->NewUndoData());
     EndUpdate();
 }
 

@@ -32,6 +32,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -167,8 +168,12 @@ public:
     std::uint16_t DeleteRows(int Row, int Count);
     // Replaces Count rows from Row by Text, re-wrapping the touched logical lines from RecutStart(Row),
     // as one undo step (the rest of a long line may be left waiting: see EditorRewrap.h).
-    // Appending (Row = the row count) needs a last row that ends with a line break.
-    void UpdateRows(int Row, int Count, std::string_view Text);
+    // Appending (Row = the row count) needs a last row that ends with a line break. The bytes of Text
+    // from ChangeEnd on are those that followed the change before it (an editor knows where its edit
+    // ends: behind the typed text, where bytes were taken out); the rows through the one that holds
+    // the change's last byte are marked modified, and the rows after them keep their bits.
+    void UpdateRows(int Row, int Count, std::string_view Text,
+                    std::size_t ChangeEnd = std::numeric_limits<std::size_t>::max());
     // Whether ReplaceInRows can make these changes: word wrap is off (so no row is re-wrapped), they
     // come in order of row, at most one in a row, each changes something and its bytes lie inside
     // its row, no text holds a line break, and every row stays (the text's last row is not emptied).
@@ -264,6 +269,9 @@ private:
     // beyond the new ones join the last new row). A line of several rows is joined in Joined first.
     template <class F, class Rows>
     void AppendLineRows(int First, int Last, std::string& Joined, F Build, Rows& Dest) const;
+    // Gives the rows of Dest from From on, cut from the text of the old rows First..Last, the modified
+    // bit of the old row that holds the most of their bytes.
+    void CarryModified(int First, int Last, TCutRows& Dest, int From) const;
     // The last row of the run of rows from First inside its logical line that holds at least Bytes of
     // text (the line's last row when the rest of the line holds less).
     int LineRunEnd(int First, std::size_t Bytes) const;
@@ -305,9 +313,10 @@ private:
     // Replaces rows First..LastOld by Head, re-wrapped with the rest of the last row's logical line
     // (or the next line) until the rows fall as before, or, in a long line, until Head and the rows
     // an edit cuts (RowsCutByEdit) are cut, the rest then waiting; Inverse gets what undoes it, the
-    // rows above the one left waiting. The rows through the one that holds the change are marked
-    // modified, colouring states are recomputed and the update record is set.
-    void RewrapRows(int First, int LastOld, std::string_view Head, TUndoData& Inverse);
+    // rows above the one left waiting. Head holds the rows First..Row - 1 and then the new text, whose
+    // change ends at ChangeEnd of Head: the rows from the one above Row through the one that holds
+    // the change are marked modified, colouring states are recomputed and the update record is set.
+    void RewrapRows(int First, int Row, int LastOld, std::string_view Head, std::size_t ChangeEnd, TUndoData& Inverse);
     // The rows an edit cuts at least before it leaves the rest of a long line to wait: those that its
     // colouring walk and the editors' screens reach.
     int RowsCutByEdit() const;

@@ -62,7 +62,7 @@ TUndoData TEditorUndoObj::Replay(const TUndoData& R, bool IsUndo) {
         // The text goes on with the rows after it and is cut as an edit cuts it: the rows after it are
         // kept from where they start as a row of the text ends, and the rest of a long line that does
         // not fall as before waits for the cut, as after the change that the record undoes.
-        s.RewrapRows(R.Row, R.Row + R.RowCount - 1, R.Text, inverse);
+        s.RewrapRows(R.Row, R.Row, R.Row + R.RowCount - 1, R.Text, R.Text.size(), inverse);
         s.PutFlags(R.Row, R.Flags);
         return inverse;
     }

@@ -39,6 +39,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -353,7 +354,12 @@ public:
 protected:
     // Editing: replaces rows Start..End (End beyond the last row: to the last row; End < Start: none,
     // inserting) by Text as one undo step and puts the caret at Offset from the reference row Ref.
-    void ReplaceRows(int Start, int End, std::string_view Text, int Ref, int Offset);
+    // The change ends at ChangeEnd from Ref (kAtCaret: at Offset, where an edit of one place leaves
+    // the caret; kWholeText: at the end of Text, for an edit of several places); the rows through
+    // the one that holds its end are marked modified.
+    static constexpr int kAtCaret = -1;
+    static constexpr int kWholeText = std::numeric_limits<int>::max();
+    void ReplaceRows(int Start, int End, std::string_view Text, int Ref, int Offset, int ChangeEnd = kAtCaret);
     // ReplaceRows for changes inside rows, when the row store can make them there
     // (TEditorScreenStrings::CanReplaceInRows); answers false, changing nothing, otherwise.
     bool ReplaceInRows(const std::vector<TRowSplice>& Splices, int Ref, int Offset);

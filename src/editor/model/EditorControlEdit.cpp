@@ -23,11 +23,15 @@ void TEditor::Redo() {
 
 // ---- Editing commands
 
-void TEditor::ReplaceRows(int Start, int End, std::string_view Text, int Ref, int Offset) {
+void TEditor::ReplaceRows(int Start, int End, std::string_view Text, int Ref, int Offset, int ChangeEnd) {
     // Rows that wait for the word wrap's cut below the change keep waiting.
     const int count = !HasRow(Start) ? 0 : (HasRow(End) || End < Start ? End : RowCount() - 1) - Start + 1;
+    const int row = HasRow(Start) ? Start : RowCount();
+    const int end = ChangeEnd == kAtCaret ? Offset : ChangeEnd;
+    const std::size_t changeEnd =
+        end == kWholeText ? Text.size() : static_cast<std::size_t>(std::max(0, end - RowsStep(Ref, row)));
     CaretBeginUpdate();
-    FStore->UpdateRows(HasRow(Start) ? Start : RowCount(), std::max(0, count), Text);
+    FStore->UpdateRows(row, std::max(0, count), Text, changeEnd);
     SetCaretToLineOffset(Ref, Offset);
     CaretEndUpdate();
 }
@@ -78,9 +82,11 @@ void TEditor::InsertText(std::string_view S, bool OverWriting) {
     if (S.empty()) return;
     int start = 0, end = 0, ref = 0, target = 0;
     std::string text;
+    bool box = false; // the selection was a box: every row of it loses columns
     if (IsSelected()) {
         std::vector<TCutRow> rows;
         RowsWithoutSelection(rows);
+        box = rows.size() > 1;
         start = FSelStr.StartRow;
         end = FSelStr.EndRow;
         ref = ReferenceRow(start);
@@ -125,7 +131,9 @@ void TEditor::InsertText(std::string_view S, bool OverWriting) {
         FStore->AddLineBreak(end, text);
     }
     CancelSelection();
-    ReplaceRows(start, end, text, ref, target);
+    // Overwriting may leave a blank behind the caret, and a box selection takes columns out of
+    // every row: the change reaches past the caret.
+    ReplaceRows(start, end, text, ref, target, OverWriting || box ? kWholeText : kAtCaret);
 }
 
 void TEditor::TypeText(std::string_view S) { InsertText(S, FOverWrite); }

@@ -314,7 +314,9 @@ void TEditor::UnIndent() {
     std::string text = prefix + Blanks(fill) + t.substr(std::min(restFrom, t.size()));
     FStore->AddLineBreak(FRow, text);
     const int ref = ReferenceRow(FRow);
-    ReplaceRows(FRow, FRow, text, ref, RowsStep(ref, FRow) + static_cast<int>(prefix.size()));
+    const int offset = RowsStep(ref, FRow) + static_cast<int>(prefix.size());
+    // The blanks of a tab's fill behind the caret are new too.
+    ReplaceRows(FRow, FRow, text, ref, offset, offset + fill);
 }
 
 void TEditor::TabKey() {
@@ -328,15 +330,10 @@ void TEditor::TabKey() {
 
 std::string TEditor::IndentText(int Indent) const {
     if (!FCaret->TabIndent()) return Blanks(Indent);
-    // As many tabs as end within the indent, then blanks.
-    const TColumnLayout layout = ColumnLayout();
-    std::string s;
-    int col = 0;
-    while (col + CharColumns('\t', false, col, layout) <= Indent) {
-        col += CharColumns('\t', false, col, layout);
-        s += '\t';
-    }
-    return s + Blanks(Indent - col);
+    // Whole tab widths as tabs, the rest as blanks, whatever the wrap margin: the text reads the same
+    // unwrapped or wrapped at another width.
+    const int tabs = FCaret->TabSpaceCount();
+    return std::string(static_cast<std::size_t>(Indent / tabs), '\t') + Blanks(Indent % tabs);
 }
 
 int TEditor::ReturnIndent() const {

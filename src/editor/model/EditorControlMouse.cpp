@@ -60,7 +60,8 @@ void TEditor::MoveSelection(int ARow, int ACol) {
         text += pointRow.substr(static_cast<std::size_t>(p));
     }
     FStore->AddLineBreak(last, text);
-    ReplaceRows(first, last, text, ref, offset);
+    // The moved text leaves a gap on the far side of the caret.
+    ReplaceRows(first, last, text, ref, offset, kWholeText);
 }
 
 void TEditor::DropSelection(int ARow, int ACol) {

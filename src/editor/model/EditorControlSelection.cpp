@@ -307,7 +307,8 @@ void TEditor::DeleteSelection() {
     const int ref = ReferenceRow(sel.StartRow);
     const int offset = RowsStep(ref, sel.StartRow) + rows.front().CutPos - 1;
     CancelSelection();
-    ReplaceRows(sel.StartRow, sel.EndRow, BuildText(rows), ref, offset);
+    // A box takes columns out of every row it holds.
+    ReplaceRows(sel.StartRow, sel.EndRow, BuildText(rows), ref, offset, rows.size() > 1 ? kWholeText : kAtCaret);
 }
 
 void TEditor::SelectAll() {

@@ -409,7 +409,7 @@ TEST(ScreenStringsModel, ColouringStatesAfterRandomEditsUndosAndRedosAreAFreshLo
 
 // The rows of a store as the check of an edit's modified bits sees them: where each starts in the
 // text, its text with its line break and its modified bit; the rows from Waiting on wait for their
-// cut (which clears the modified bits of the rows it cuts).
+// cut.
 struct TMarkedRows {
     struct TRow {
         std::size_t start;
@@ -430,54 +430,93 @@ struct TMarkedRows {
     }
 };
 
-// The modified bits after an edit that put text in at text offset At or after it, from the rows Before
-// it and After it; the edit wrote the rows First..Last (the caret's row, or those of a selection)
-// whatever their text. The changed bytes are those between the longest common head (of whole
-// characters, up to At: text put in before a copy of itself is told from the copy) and tail of the
-// two texts. Every row that holds a changed byte is marked. A row that the edit did not write, that
-// did not wait for its cut, and that the edit left where it was keeps its bit: the same text at the
-// same place counted from the start, above the change (a row of the changed line there may become
-// marked, since the rows above a change are cut again, but keeps a mark), or counted from the end,
-// below the change.
-void ExpectMarksOfAnInsert(const TMarkedRows& Before, std::size_t At, int First, int Last, const TMarkedRows& After) {
-    const std::string &old = Before.text, &now = After.text;
+// Where an edit changed the text: the bytes From..To of the new text took the place of the bytes
+// From..OldTo of the old one (From = To: bytes were only taken out).
+struct TEditSpan {
+    std::size_t from, to, oldTo;
+};
+
+// The span of a change found by comparing the texts, for an edit of several places (a box) from the
+// text offset Start on: between the longest common head (of whole characters, up to Start: a text
+// put in before a copy of itself is told from the copy) and tail of the two texts.
+TEditSpan SpanByComparison(const std::string& Old, const std::string& Now, std::size_t Start) {
     std::size_t head = 0;
-    while (head < At && head < old.size() && head < now.size() && old[head] == now[head]) ++head;
+    while (head < Start && head < Old.size() && head < Now.size() && Old[head] == Now[head]) ++head;
     // The head ends at a character's start (two characters may share a lead byte).
     std::size_t boundary = 0;
-    for (std::size_t at = 0; at <= head; at += at < now.size() && IsLeadByte(now[at]) ? 2 : 1) boundary = at;
+    for (std::size_t at = 0; at <= head; at += at < Now.size() && IsLeadByte(Now[at]) ? 2 : 1) boundary = at;
     head = boundary;
     std::size_t tail = 0;
-    while (tail < std::min(old.size(), now.size()) - head && old[old.size() - 1 - tail] == now[now.size() - 1 - tail])
+    while (tail < std::min(Old.size(), Now.size()) - head && Old[Old.size() - 1 - tail] == Now[Now.size() - 1 - tail])
         ++tail;
-    const std::size_t changeEnd = now.size() - tail;
-    if (changeEnd == head) return; // nothing was put in
+    return {head, Now.size() - tail, Old.size() - tail};
+}
+
+// The modified bits after an edit of the rows First..Last (the caret's row, or those of a selection)
+// that changed the text at Span. Every row that holds a changed byte is marked, and so is the row
+// that an edit that only took bytes out joined there (the one that holds the byte before them, or
+// after them at the start of a line). Every other row that the edit did not write, that did not wait
+// for its cut, and that the edit left alone (the same text at the same place counted from the start
+// above the change, or from the end below it) keeps its bit, save that the row above First in its
+// line may become marked: the rows above a change are cut again.
+void ExpectMarksOfAnEdit(const TMarkedRows& Before, const TEditSpan& Span, int First, int Last,
+                         const TMarkedRows& After) {
+    const std::string& now = After.text;
+    std::size_t from = Span.from, to = Span.to;
+    if (from == to) {
+        if (from > 0 && (from == now.size() || now[from - 1] != '\n')) --from;
+        to = from + 1;
+    }
+    auto holdsChange = [&](const TMarkedRows::TRow& Row) {
+        return Row.start < to && Row.start + Row.text.size() > from;
+    };
     for (std::size_t i = 0; i < After.rows.size(); ++i) {
-        const TMarkedRows::TRow& row = After.rows[i];
-        if (row.start < changeEnd && row.start + row.text.size() > head) {
-            ASSERT_TRUE(row.modified) << "row " << i << " holds a changed byte";
+        if (holdsChange(After.rows[i])) {
+            ASSERT_TRUE(After.rows[i].modified) << "row " << i << " holds a changed byte";
         }
     }
+    auto findRow = [&](std::size_t Start, const std::string& Text) -> const TMarkedRows::TRow* {
+        const auto row = std::lower_bound(After.rows.begin(), After.rows.end(), Start,
+                                          [](const TMarkedRows::TRow& r, std::size_t at) { return r.start < at; });
+        return row != After.rows.end() && row->start == Start && row->text == Text ? &*row : nullptr;
+    };
     for (int i = 0; i < std::min(static_cast<int>(Before.rows.size()), Before.waiting); ++i) {
         if (i >= First && i <= Last) continue;
         const TMarkedRows::TRow& was = Before.rows[static_cast<std::size_t>(i)];
-        if (was.start + was.text.size() <= head) {
-            const std::size_t k = static_cast<std::size_t>(i);
-            if (k >= After.rows.size() || After.rows[k].start != was.start || After.rows[k].text != was.text) continue;
-            // A line break between the row and the change puts the row in a line above the change's.
-            if (old.find('\n', was.start) < head) {
-                ASSERT_EQ(After.rows[k].modified, was.modified) << "row " << i << " above the changed line";
-            } else if (was.modified) {
-                ASSERT_TRUE(After.rows[k].modified) << "row " << i << " of the changed line above the change";
-            }
-        } else if (was.start >= old.size() - tail) {
-            const std::size_t start = was.start + now.size() - old.size();
-            const auto same = std::lower_bound(After.rows.begin(), After.rows.end(), start,
-                                               [](const TMarkedRows::TRow& r, std::size_t at) { return r.start < at; });
-            if (same != After.rows.end() && same->start == start && same->text == was.text) {
-                ASSERT_EQ(same->modified, was.modified)
-                    << "row " << i << " below the change, now row " << (same - After.rows.begin());
-            }
+        const TMarkedRows::TRow* same = nullptr;
+        if (was.start + was.text.size() <= Span.from)
+            same = findRow(was.start, was.text);
+        else if (was.start >= Span.oldTo)
+            same = findRow(was.start - Span.oldTo + Span.to, was.text);
+        if (!same || holdsChange(*same)) continue;
+        const bool aboveInLine = i == First - 1 && was.text.find('\n') == std::string::npos;
+        if (!aboveInLine) {
+            ASSERT_EQ(same->modified, was.modified) << "row " << i << ", left alone, now at " << same->start;
+        } else if (was.modified) {
+            ASSERT_TRUE(same->modified) << "row " << i << " above the edited row keeps its mark";
+        }
+    }
+}
+
+// The modified bits after an idle step cut waiting rows: a row that the cut left as it was keeps its
+// bit, and a row the cut made is marked only when a row it holds bytes of was.
+void ExpectMarksOfACut(const TMarkedRows& Before, const TMarkedRows& After) {
+    ASSERT_EQ(Before.text, After.text);
+    std::size_t k = 0; // the first row before that ends past the row after
+    for (std::size_t i = 0; i < After.rows.size(); ++i) {
+        const TMarkedRows::TRow& row = After.rows[i];
+        const std::size_t end = row.start + row.text.size();
+        while (k + 1 < Before.rows.size() && Before.rows[k].start + Before.rows[k].text.size() <= row.start) ++k;
+        const TMarkedRows::TRow& was = Before.rows[k];
+        if (was.start == row.start && was.text == row.text) {
+            ASSERT_EQ(row.modified, was.modified) << "row " << i << " stayed as it was";
+            continue;
+        }
+        bool marked = false;
+        for (std::size_t j = k; j < Before.rows.size() && Before.rows[j].start < std::max(end, row.start + 1); ++j)
+            marked = marked || Before.rows[j].modified;
+        if (row.modified) {
+            ASSERT_TRUE(marked) << "row " << i << " was cut from rows none of which was marked";
         }
     }
 }
@@ -488,8 +527,7 @@ void ExpectMarksOfAnInsert(const TMarkedRows& Before, std::size_t At, int First,
 struct ModelStep {
     std::string before, after; // text
     // Empty when the change was made while the word wrap was cut in steps, or when it or a later
-    // change left the rest of a long line to the cut (a cut clears the modified bits of the rows it
-    // cuts).
+    // change left the rest of a long line to the cut (which no undo step records).
     std::vector<bool> modifiedBefore, modifiedAfter;
 };
 
@@ -592,8 +630,9 @@ void RunModel(unsigned seed, bool wordWrap, bool wordBreak, int steps, ModelText
 
     auto randomText = [&](int max) { return RandomText(rng, max, shape.lineBreaks); };
     // A keystroke in a row: Count rows from Row (one, or two to join a line with the next) become
-    // their text with one character typed, deleted or overtyped at a character boundary.
-    auto keystroke = [&](int& row, int& rows) {
+    // their text with one character typed, deleted or overtyped at a character boundary, or with the
+    // row's line break deleted; Span tells where, counted from the row's start.
+    auto keystroke = [&](int& row, int& rows, TEditSpan& span) {
         row = static_cast<int>(rng() % static_cast<unsigned>(s.RewrapFrom()));
         if (shape.lineStarts) row = std::min(s.LogicalLineStart(row) + static_cast<int>(rng() % 3), s.RewrapFrom() - 1);
         rows = 1;
@@ -601,17 +640,26 @@ void RunModel(unsigned seed, bool wordWrap, bool wordBreak, int steps, ModelText
         const std::vector<std::size_t> at = CharBoundaries(t);
         const std::size_t i = rng() % at.size();
         const std::size_t next = i + 1 < at.size() ? at[i + 1] : at[i];
+        auto replace = [&](std::size_t length, const std::string& by) {
+            span = {at[i], at[i] + by.size(), at[i] + length};
+            t.replace(at[i], length, by);
+            s.AddLineBreak(row, t);
+            return t;
+        };
         switch (rng() % 4) {
-        case 0: return t.insert(at[i], randomText(1));
-        case 1: return t.erase(at[i], next - at[i]);
-        case 2: return t.replace(at[i], next - at[i], randomText(1));
+        case 0: return replace(0, randomText(1));
+        case 1: return replace(next - at[i], "");
+        case 2: return replace(next - at[i], randomText(1));
         default:
             // The row's line break deleted: its line and the next become one.
             if (s.RowAttribute(row) == raLineBreak && row + 1 < s.RewrapFrom()) {
                 rows = 2;
-                return t + std::string(s.Get(row + 1));
+                span = {t.size(), t.size(), t.size() + 2};
+                t += s.Get(row + 1);
+                s.AddLineBreak(row + 1, t);
+                return t;
             }
-            return t.insert(at[i], randomText(1));
+            return replace(0, randomText(1));
         }
     };
     std::string text = randomText(shape.length);
@@ -621,7 +669,11 @@ void RunModel(unsigned seed, bool wordWrap, bool wordBreak, int steps, ModelText
 
     std::string lastOp;
     for (int step = 0; step < steps; ++step) {
-        if (shape.idleCuts && rng() % 4 == 0) s.RewrapStep(1 + rng() % 3000);
+        if (shape.idleCuts && rng() % 4 == 0) {
+            const TMarkedRows before(s);
+            s.RewrapStep(1 + rng() % 3000);
+            ASSERT_NO_FATAL_FAILURE(ExpectMarksOfACut(before, TMarkedRows(s))) << "step " << step << ", an idle cut";
+        }
         const unsigned op = rng() % 10;
         if (op < 6) {
             // Rows that wait for the word wrap's cut are not edited (their numbers change).
@@ -669,21 +721,24 @@ void RunModel(unsigned seed, bool wordWrap, bool wordBreak, int steps, ModelText
                 redo.clear();
                 continue;
             }
-            std::string insert = shape.inRowEdits && count > 0 && rng() % 4 != 0
-                                     ? keystroke(row, rows)
-                                     : randomText(rng() % 4 == 0 ? std::min(shape.length, 60) : 3);
+            // A keystroke tells the row store where it changed the rows' text, as an editor does; other
+            // text is new throughout.
+            TEditSpan span{0, 0, 0};
+            const bool key = shape.inRowEdits && count > 0 && rng() % 4 != 0;
+            std::string insert =
+                key ? keystroke(row, rows, span) : randomText(rng() % 4 == 0 ? std::min(shape.length, 60) : 3);
             if (rows == 0 && insert.empty()) continue;
             const std::size_t offset = s.GetRowsText(0, row).size();
             const std::size_t length = s.GetRowsText(row, rows).size();
+            if (!key) span = {0, insert.size(), length};
             const bool cutting = s.RewrapPending();
             ModelStep m{text, "", cutting ? std::vector<bool>() : ModifiedFlags(s), {}};
             lastOp = "UpdateRows(" + std::to_string(row) + ", " + std::to_string(rows) + ", [" + insert + "])";
             const TMarkedRows marked(s);
-            const std::string replaced = s.GetRowsText(row, rows);
-            const std::size_t same =
-                std::mismatch(replaced.begin(), replaced.end(), insert.begin(), insert.end()).first - replaced.begin();
-            s.UpdateRows(row, rows, insert);
-            ASSERT_NO_FATAL_FAILURE(ExpectMarksOfAnInsert(marked, offset + same, row, row + rows - 1, TMarkedRows(s)))
+            s.UpdateRows(row, rows, insert, span.to);
+            ASSERT_NO_FATAL_FAILURE(ExpectMarksOfAnEdit(marked,
+                                                        {offset + span.from, offset + span.to, offset + span.oldTo},
+                                                        row, row + rows - 1, TMarkedRows(s)))
                 << "step " << step << ", " << lastOp;
             text.replace(offset, length, insert);
             m.after = text;
@@ -739,7 +794,11 @@ void RunModel(unsigned seed, bool wordWrap, bool wordBreak, int steps, ModelText
             }
             undo.clear();
             redo.clear();
-            for (int k = static_cast<int>(rng() % 4); k > 0; --k) s.RewrapStep(1 + rng() % 300);
+            for (int k = static_cast<int>(rng() % 4); k > 0; --k) {
+                const TMarkedRows before(s);
+                s.RewrapStep(1 + rng() % 300);
+                ASSERT_NO_FATAL_FAILURE(ExpectMarksOfACut(before, TMarkedRows(s))) << "step " << step << ", a cut";
+            }
         } else if (s.Count() > 0) {
             const int row = static_cast<int>(rng() % static_cast<unsigned>(s.Count()));
             const auto mark = static_cast<std::uint16_t>(1u << (10 + rng() % 6));
@@ -960,12 +1019,23 @@ void RunEditorModel(unsigned seed, const TEditorWalk& walk) {
                                  : selection == 1 ? "stream"
                                                   : "box") +
                      " at " + std::to_string(e.Row()) + "," + std::to_string(e.Col()) + ": ";
+            // Where the text changes: at the caret or the stream selection, which the new text (if
+            // any) replaces; a box changes several places.
+            const TMarkedRows rows(s);
+            const int first = e.IsSelected() ? e.SelStr().StartRow : e.Row();
+            int last = e.IsSelected() ? e.SelStr().EndRow : e.Row();
+            const auto at = static_cast<std::size_t>(e.SelStart());
+            const std::size_t selected = e.IsSelected() ? static_cast<std::size_t>(e.SelLength()) : 0;
+            std::size_t put = 0; // the bytes put in at the caret
             switch (rng() % 4) {
             case 0: {
                 const std::string box = randomBox();
                 lastOp += "box paste [" + box + "]";
                 host.SetClipboardText(box, true);
                 e.PasteFromClipboard();
+                put = std::string::npos;
+                // The box writes a row for each of its lines.
+                last = std::max(last, first + static_cast<int>(std::count(box.begin(), box.end(), '\n')) - 1);
                 break;
             }
             case 1: {
@@ -973,21 +1043,30 @@ void RunEditorModel(unsigned seed, const TEditorWalk& walk) {
                 lastOp += "paste [" + pasted + "]";
                 host.SetClipboardText(pasted, false);
                 e.PasteFromClipboard();
+                put = pasted.size();
                 break;
             }
             case 2: {
                 const std::string typed = RandomText(rng, 1, 4, pieces);
                 lastOp += "type [" + typed + "]";
-                const TMarkedRows rows(s);
-                const int first = e.IsSelected() ? e.SelStr().StartRow : e.Row();
-                const int last = e.IsSelected() ? e.SelStr().EndRow : e.Row();
-                const std::size_t at = selection == 2 ? std::string::npos : static_cast<std::size_t>(e.SelStart());
                 e.TypeText(typed);
-                ASSERT_NO_FATAL_FAILURE(ExpectMarksOfAnInsert(rows, at, first, last, TMarkedRows(s)))
-                    << "step " << step << ", " << lastOp;
+                put = typed.size();
                 break;
             }
             default: lastOp += "delete"; e.DeleteSelection();
+            }
+            const TMarkedRows now(s);
+            // Typing beyond a row's end puts blanks before the text: what changed is compared then.
+            const bool somewhere =
+                selection == 2 || put == std::string::npos || now.text.size() != before.size() + put - selected;
+            const TEditSpan span = somewhere ? SpanByComparison(rows.text, now.text,
+                                                                first < static_cast<int>(rows.rows.size())
+                                                                    ? rows.rows[static_cast<std::size_t>(first)].start
+                                                                    : rows.text.size())
+                                             : TEditSpan{at, at + put, at + selected};
+            if (now.text != rows.text) {
+                ASSERT_NO_FATAL_FAILURE(ExpectMarksOfAnEdit(rows, span, first, last, now))
+                    << "step " << step << ", " << lastOp;
             }
             if (undoSteps() != records) {
                 undo.push_back({before, e.Lines().Text(), {}, {}});
@@ -1062,10 +1141,10 @@ TEST(EditorModel, RandomEditsInLongLinesWithWordBreakAndColouring) {
 }
 
 // A line of 20,000 bytes wrapped at 37: a quote typed before the last byte of row 119 pushes that
-// byte to row 120 and leaves the rest of the line waiting from row 174; a second quote typed at the
-// end of row 119 lands at the start of row 120, and its re-wrap passes the row that the first left
-// waiting. Each key marks the rows that hold it and the row above (cut again), and no other row; the
-// second once left row 120 unmarked, counting the rows of its text from the rows below.
+// byte to row 120 and leaves the rest of the line waiting from row 174; a second quote is typed at the
+// start of row 120, and its re-wrap passes the row that the first left waiting. Each key marks the
+// rows that hold it and the row above (cut again), and no other row; the second once left row 120
+// unmarked, counting the rows of its text from the rows below.
 TEST(EditorModel, ASecondKeyPastTheRowThatTheFirstLeftWaitingMarksItsRow) {
     TTestHost host;
     TEditor e;
@@ -1084,11 +1163,94 @@ TEST(EditorModel, ASecondKeyPastTheRowThatTheFirstLeftWaitingMarksItsRow) {
     e.TypeText("\"");
     ASSERT_EQ(s.RewrapFrom(), 174);
     EXPECT_EQ(modifiedRows(), (std::vector<int>{118, 119}));
-    e.SetRowCol(119, 37);
+    e.SetRowCol(120, 0);
     e.TypeText("\"");
     ASSERT_EQ(s.Get(120).substr(0, 2), "\"a");
-    ASSERT_EQ(s.RewrapFrom(), 174) << "the re-wrap cut the waiting row's text and left the rest there again";
+    ASSERT_TRUE(s.RewrapPending()) << "the re-wrap cut the waiting row's text and left the rest there again";
     EXPECT_EQ(modifiedRows(), (std::vector<int>{118, 119, 120}));
+}
+
+// The rows an editor's key marks modified: those that hold what the key changed (a line break taken
+// out belongs to the row it ended) and, the line being cut again from there, the row above the
+// caret's in its line; the rows after them keep their bits, though a text compared with the old one
+// could place the change in them (two line breaks in a row, a run of one letter).
+TEST(EditorModel, AKeyMarksTheRowsThatHoldItsChange) {
+    enum TKey { kBackSpace, kDelete, kTypeA };
+    struct TCase {
+        const char* name;
+        std::string text;
+        int wrap; // 0: no word wrap
+        int row, col;
+        TKey key;
+        std::vector<int> marked;
+    };
+    const std::string run(50, 'a'); // rows of 20, 20 and 10 at wrap 20
+    const TCase cases[] = {
+        {"a blank line joined by Back Space", "x\r\n\r\nabc\r\ndef", 0, 1, 0, kBackSpace, {0}},
+        {"a blank line joined by Delete", "x\r\n\r\nabc\r\ndef", 0, 0, 1, kDelete, {0}},
+        {"a blank line below joined by Back Space", "x\r\nabc\r\n\r\ndef", 0, 2, 0, kBackSpace, {1}},
+        {"a blank line joined, wrapped", "x\r\n\r\nabc\r\ndef", 20, 1, 0, kBackSpace, {0}},
+        {"a blank line joined by Delete, wrapped", "x\r\n\r\nabc\r\ndef", 20, 0, 1, kDelete, {0}},
+        {"typed inside a run", "aaaa\r\naaaa", 0, 0, 2, kTypeA, {0}},
+        {"typed inside a run, wrapped", run, 20, 0, 5, kTypeA, {0}},
+        {"typed inside a run's second row, wrapped", run, 20, 1, 5, kTypeA, {0, 1}},
+        {"deleted inside a run, wrapped", run, 20, 0, 5, kDelete, {0}},
+        {"deleted by Back Space inside a run, wrapped", run, 20, 0, 5, kBackSpace, {0}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTestHost host;
+        TEditor e;
+        e.SetHost(&host);
+        if (c.wrap > 0) e.WrapOption().SetWrapByte(c.wrap);
+        e.SetWordWrap(c.wrap > 0);
+        e.Lines().SetText(c.text);
+        e.SetRowCol(c.row, c.col);
+        switch (c.key) {
+        case kBackSpace: e.Perform(WM_CHAR, VK_BACK, 0); break;
+        case kDelete: e.Perform(WM_KEYDOWN, VK_DELETE, 0); break;
+        case kTypeA: e.Perform(WM_CHAR, 'a', 0);
+        }
+        const TEditorScreenStrings& s = e.ScreenStrings();
+        std::vector<int> marked;
+        for (int r = 0; r < s.Count(); ++r)
+            if (s.RowModified(r)) marked.push_back(r);
+        EXPECT_EQ(marked, c.marked);
+    }
+}
+
+// A key far down a long wrapped line, then one near its start, which leaves the rest of a long line
+// waiting for the idle work's cut: the rows that the first key marked stay marked through the cut,
+// which marks no other row.
+TEST(EditorModel, ACutOfTheRestOfALineKeepsTheModifiedRows) {
+    for (const std::size_t length : {std::size_t{4000}, std::size_t{300000}}) {
+        SCOPED_TRACE(length);
+        TTestHost host;
+        TEditor e;
+        e.SetHost(&host);
+        e.WrapOption().SetWrapByte(80);
+        e.SetWordWrap(true);
+        std::string line;
+        while (line.size() < length) line += "abcdefg ";
+        e.Lines().SetText(line + "\r\nend");
+        TEditorScreenStrings& s = e.ScreenStrings();
+        const int far = s.Count() - 10;
+        e.SetRowCol(far, 40);
+        e.Perform(WM_CHAR, 'X', 0);
+        e.SetRowCol(2, 5);
+        e.Perform(WM_CHAR, 'Y', 0);
+        while (e.IdleStep()) {
+        }
+        ASSERT_FALSE(s.RewrapPending());
+        std::vector<int> marked, holding;
+        for (int r = 0; r < s.Count(); ++r) {
+            if (s.RowModified(r)) marked.push_back(r);
+            if (s.Get(r).find_first_of("XY") != std::string_view::npos) holding.push_back(r);
+        }
+        ASSERT_EQ(holding.size(), 2u);
+        EXPECT_EQ(marked, (std::vector<int>{1, 2, holding[1] - 1, holding[1]}))
+            << "Y's row and X's, each with the row above it";
+    }
 }
 
 TEST(EditorModel, LinesByIndexInLongLinesWhoseRestsWait) {
@@ -1315,7 +1477,7 @@ TEST(WordWrapInSteps, ShownRowsAtOnceTheRestInStepsEndAsAFreshLoad) {
         EXPECT_EQ(marks, wholeMarks);
         EXPECT_EQ(s.GetUsedMarks(), whole.ScreenStrings().GetUsedMarks());
         EXPECT_EQ(ModifiedFlags(s), std::vector<bool>(static_cast<std::size_t>(s.Count()), false))
-            << "no cut row keeps its modified bit";
+            << "a new cut clears every modified bit";
     }
 }
 

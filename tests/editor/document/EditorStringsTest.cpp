@@ -204,7 +204,8 @@ TEST(LinesOfAWaitingLine, TheTypedRowIsMarkedModified) {
         ed.Lines.SetText(line);
         std::string row(s.Get(5));
         row.insert(4, "q");
-        s.UpdateRows(5, 1, row);
+        // As an editor's keystroke: the change ends behind the typed byte.
+        s.UpdateRows(5, 1, row, 5);
         EXPECT_EQ(s.RewrapPending(), length > 300);
         std::vector<int> modified;
         for (int r = 0; r < std::min(s.RewrapFrom(), 8); ++r)

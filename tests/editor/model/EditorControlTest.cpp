@@ -295,6 +295,42 @@ TEST_F(EditorControl, TabFillsToTheStopAndTheWrapColumn) {
     EXPECT_EQ(Text(), "x\t");
 }
 
+TEST_F(EditorControl, EnterWritesWholeTabWidthsOfTheIndentAsTabs) {
+    // With TabIndent the new line's indent is indent div TabSpaceCount tabs and indent mod
+    // TabSpaceCount blanks, wrapped or not: a tab cut short at the wrap margin must not stand for a
+    // whole width, or the indent grows once the text is unwrapped or wrapped at another width.
+    E.Caret().SetTabIndent(true);
+    for (const bool wrap : {false, true}) {
+        E.SetWordWrap(wrap);
+        for (const int width : {20, 21, 33, 64, 99, 120}) {
+            E.WrapOption().SetWrapByte(width);
+            for (const int tabs : {2, 4, 6, 8}) {
+                E.Caret().SetTabSpaceCount(tabs);
+                for (int indent = 0; indent <= width + 2; ++indent) {
+                    SetText(std::string(static_cast<std::size_t>(indent), ' ') + "x");
+                    E.SetRowCol(E.RowCount() - 1, E.RowDisplayLength(E.RowCount() - 1));
+                    Char(VK_RETURN);
+                    // The indent is that of the line's first row, which wraps at the margin.
+                    const int measured = wrap ? std::min(indent, width) : indent;
+                    const std::string expected = std::string(static_cast<std::size_t>(measured / tabs), '\t') +
+                                                 std::string(static_cast<std::size_t>(measured % tabs), ' ');
+                    const std::string text = Text();
+                    ASSERT_EQ(text.substr(text.find("\r\n") + 2), expected)
+                        << "wrap " << wrap << ", width " << width << ", tab " << tabs << ", indent " << indent;
+                }
+            }
+        }
+    }
+    // Tab width 8, wrap 21: a first row of 21 blanks is indented by two tabs and five blanks.
+    E.Caret().SetTabSpaceCount(8);
+    E.SetWordWrap(true);
+    E.WrapOption().SetWrapByte(21);
+    SetText(std::string(21, ' ') + "x");
+    E.SetRowCol(1, 1);
+    Char(VK_RETURN);
+    EXPECT_EQ(Text(), std::string(21, ' ') + "x\r\n\t\t     ");
+}
+
 TEST_F(EditorControl, LeadBytePairsWithTheQueuedTrailByte) {
     Type("a\x82\xa0");
     EXPECT_EQ(Text(), "a\x82\xa0");
