@@ -2,6 +2,7 @@
 
 #include "AnsiCase.h"
 #include "EditorControl.h"
+#include "EditorLines.h"
 #include "ListKinds.h"
 #include "MakePattern.h"
 #include "MessageBox.h"
@@ -20,20 +21,6 @@ std::vector<std::string> EditorLines(const TEditor& Editor) {
     for (int i = 0; i < n; ++i) lines.push_back(Editor.Lines().Get(i));
     return lines;
 }
-
-// The editor's lines, read in place one at a time.
-class TEditorLines : public TLineSource {
-public:
-    explicit TEditorLines(const TEditor& Editor) : FLines(Editor.Lines()) {}
-    std::size_t Count() const override { return static_cast<std::size_t>(FLines.Count()); }
-    std::string_view Line(std::size_t Index, std::string& Buffer) const override {
-        Buffer = FLines.Get(static_cast<int>(Index));
-        return Buffer;
-    }
-
-private:
-    const TEditorStrings& FLines;
-};
 
 // Whether the text ends with a line break: the end of the last rows.
 bool EndsWithLineBreak(TEditor& Editor) {
@@ -63,7 +50,7 @@ TListCommandState ListCommandState(const TEditor& Editor, int Kind, bool Named) 
     state.Named = Named;
     state.Selected = Editor.IsSelected() && Editor.SelLength() > 0;
     state.ReadOnly = Editor.ReadOnly();
-    state.Empty = Editor.GetTextLength() == 0;
+    state.Empty = EditorTextEmpty(Editor);
     return state;
 }
 
