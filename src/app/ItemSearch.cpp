@@ -77,11 +77,10 @@ private:
 };
 
 // The leftmost field of kind Kind in Line that the matcher accepts.
-std::optional<TListToken> FindInLine(TOrvColourer& Colourer, const std::string& Line, int Kind,
+std::optional<TListToken> FindInLine(TFieldTokenizer& Tokenizer, const std::string& Line, int Kind,
                                      const TItemMatcher& Matcher) {
-    for (TListToken& token : FieldTokens(Colourer, Line))
-        if (token.Kind == Kind && Matcher.Matches(token.Text)) return token;
-    return std::nullopt;
+    return Tokenizer.FindToken(
+        Line, [&](int TokenKind, std::string_view Text) { return TokenKind == Kind && Matcher.Matches(Text); });
 }
 
 bool TextIsEmpty(const TLineSource& Lines) {
@@ -96,11 +95,12 @@ bool ScanItems(const TLineSource& Lines, int From, int Step, TOrvColourer& Colou
     Failed = false;
     try {
         const TItemMatcher matcher(Request);
+        TFieldTokenizer tokenizer(Colourer);
         std::string buffer, line; // the parser reads a line that ends with a NUL
         const int count = static_cast<int>(Lines.Count());
         for (int row = From; row >= 0 && row < count; row += Step) {
             line.assign(Lines.Line(static_cast<std::size_t>(row), buffer));
-            if (std::optional<TListToken> token = FindInLine(Colourer, line, Request.ItemKind, matcher)) {
+            if (std::optional<TListToken> token = FindInLine(tokenizer, line, Request.ItemKind, matcher)) {
                 Hit = {row, token->Start, static_cast<int>(token->Text.size())};
                 return true;
             }
