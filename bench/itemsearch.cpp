@@ -8,12 +8,12 @@
 //            the search the item search is weighed against;
 //   refresh  Ctrl+F3 with no item search to repeat: the key refreshes the menus' enabling, as every
 //            key of a menu-refreshed action does first, and then does nothing. It should not grow
-//            with the list.
+//            with the list, nor with a selection of the whole list ("refresh, all selected").
 // After the runs a table gives each case's median per press and its ratio to F3 on the same list.
+#include "ItemSearch.h"
 #include "EditorExVantor.h"
 #include "EditorWidget.h"
 #include "EditorWin.h"
-#include "ItemSearch.h"
 #include "ListKinds.h"
 #include "MessageBox.h"
 #include "MotionLists.h"
@@ -85,8 +85,8 @@ TScene& SceneOf(int Frames) {
     return *GScene;
 }
 
-enum TPress { prItemSearch, prFind, prRefresh };
-const char* const kPressNames[] = {"Ctrl+F3", "F3", "refresh"};
+enum TPress { prItemSearch, prFind, prRefresh, prRefreshAllSelected };
+const char* const kPressNames[] = {"Ctrl+F3", "F3", "refresh", "refresh, all selected"};
 
 std::map<std::pair<int, int>, double> Medians; // by frames and press
 
@@ -98,19 +98,23 @@ void BM_PressMiss(benchmark::State& State) {
     scene.Activate();
     TQuillonRootWin& root = *scene.Root;
     TfrmEditWindow& window = *scene.Window;
-    root.ItemSearchRequest() = {press == prRefresh ? "" : "no such picture", mtPic, 0, idDown};
+    const bool refresh = press == prRefresh || press == prRefreshAllSelected;
+    root.ItemSearchRequest() = {refresh ? "" : "no such picture", mtPic, 0, idDown};
     root.SearchRequest().FindText = "no such words";
     const Qt::KeyboardModifiers mods = press == prFind ? Qt::NoModifier : Qt::ControlModifier;
     std::vector<double> times;
     for (auto _ : State) {
         window.Editor().SetRowCol(0, 0);
+        if (press == prRefreshAllSelected) window.Editor().SelectAll();
+        const int row = window.Editor().Row();
         scene.Messages.Shown.clear();
         const double start = ThreadCpuMs();
         QTest::keyClick(&window.EditorWidget(), Qt::Key_F3, mods);
         const double ms = ThreadCpuMs() - start;
         State.SetIterationTime(ms / 1e3);
         times.push_back(ms);
-        if (window.Editor().Row() != 0 || scene.Messages.Shown.size() != (press == prFind ? 1u : 0u))
+        if (window.Editor().Row() != row || scene.Messages.Shown.size() != (press == prFind ? 1u : 0u) ||
+            window.Editor().IsSelected() != (press == prRefreshAllSelected))
             State.SkipWithError("the press did not miss as it should");
     }
     std::sort(times.begin(), times.end());
@@ -125,7 +129,7 @@ void PrintSummary() {
     for (const int frames : {25000, 100000}) {
         if (!Medians.count({frames, prFind})) continue;
         std::printf("\n%-9d", frames);
-        for (int press = prItemSearch; press <= prRefresh; ++press) {
+        for (int press = prItemSearch; press <= prRefreshAllSelected; ++press) {
             const double ms = Medians[{frames, press}];
             std::printf("%12.3f (%6.2fx)", ms, ms / Medians[{frames, prFind}]);
         }
@@ -133,18 +137,14 @@ void PrintSummary() {
     std::printf("\n");
 }
 
-} // namespace
-
 void PressArgs(benchmark::internal::Benchmark* b) {
     for (const int frames : {25000, 100000})
-        for (const int press : {prItemSearch, prFind, prRefresh}) b->Args({frames, press});
+        for (const int press : {prItemSearch, prFind, prRefresh, prRefreshAllSelected}) b->Args({frames, press});
 }
 
-BENCHMARK(BM_PressMiss)
-    ->Apply(PressArgs)
-    ->Iterations(15)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK(BM_PressMiss)->Apply(PressArgs)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

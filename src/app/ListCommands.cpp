@@ -42,13 +42,21 @@ private:
     TEditorStrings& FLines;
 };
 
+// Whether the selection holds a byte, without measuring a long one: a row between its ends holds a
+// character or is followed by a line break, so only a selection over one or two rows can hold none.
+bool SelectsAByte(const TEditor& Editor) {
+    if (!Editor.IsSelected()) return false;
+    const TSelection& s = Editor.SelStr();
+    return s.EndRow - s.StartRow >= 2 || Editor.SelLength() > 0;
+}
+
 } // namespace
 
 TListCommandState ListCommandState(const TEditor& Editor, int Kind, bool Named) {
     TListCommandState state;
     state.Kind = Kind;
     state.Named = Named;
-    state.Selected = Editor.IsSelected() && Editor.SelLength() > 0;
+    state.Selected = SelectsAByte(Editor);
     state.ReadOnly = Editor.ReadOnly();
     state.Empty = EditorTextEmpty(Editor);
     return state;
