@@ -77,26 +77,30 @@ private:
 };
 
 // The leftmost field of kind Kind in Line that the matcher accepts.
-std::optional<TListToken> FindInLine(TOrvColourer& Colourer, const std::string& Line, int Kind,
+std::optional<TListToken> FindInLine(TFieldTokenizer& Tokenizer, const std::string& Line, int Kind,
                                      const TItemMatcher& Matcher) {
-    for (TListToken& token : FieldTokens(Colourer, Line))
-        if (token.Kind == Kind && Matcher.Matches(token.Text)) return token;
-    return std::nullopt;
+    return Tokenizer.FindToken(
+        Line, [&](int TokenKind, std::string_view Text) { return TokenKind == Kind && Matcher.Matches(Text); });
 }
 
-bool TextIsEmpty(const std::vector<std::string>& Lines) {
-    return Lines.empty() || (Lines.size() == 1 && Lines[0].empty());
+bool TextIsEmpty(const TLineSource& Lines) {
+    std::string buffer;
+    return Lines.Count() == 0 || (Lines.Count() == 1 && Lines.Line(0, buffer).empty());
 }
 
 // Visits lines From, From + Step ... while inside the list. A regular expression that does not
 // compile is reported and finds nothing.
-bool ScanItems(const std::vector<std::string>& Lines, int From, int Step, TOrvColourer& Colourer,
-               const TItemSearchRequest& Request, TItemHit& Hit, bool& Failed) {
+bool ScanItems(const TLineSource& Lines, int From, int Step, TOrvColourer& Colourer, const TItemSearchRequest& Request,
+               TItemHit& Hit, bool& Failed) {
     Failed = false;
     try {
         const TItemMatcher matcher(Request);
-        for (int row = From; row >= 0 && row < static_cast<int>(Lines.size()); row += Step) {
-            if (std::optional<TListToken> token = FindInLine(Colourer, Lines[row], Request.ItemKind, matcher)) {
+        TFieldTokenizer tokenizer(Colourer);
+        std::string buffer, line; // the parser reads a line that ends with a NUL
+        const int count = static_cast<int>(Lines.Count());
+        for (int row = From; row >= 0 && row < count; row += Step) {
+            line.assign(Lines.Line(static_cast<std::size_t>(row), buffer));
+            if (std::optional<TListToken> token = FindInLine(tokenizer, line, Request.ItemKind, matcher)) {
                 Hit = {row, token->Start, static_cast<int>(token->Text.size())};
                 return true;
             }
@@ -110,8 +114,8 @@ bool ScanItems(const std::vector<std::string>& Lines, int From, int Step, TOrvCo
     return false;
 }
 
-bool FindFrom(const std::vector<std::string>& Lines, int From, int Step, TOrvColourer& Colourer,
-              const TItemSearchRequest& Request, TItemHit& Hit) {
+bool FindFrom(const TLineSource& Lines, int From, int Step, TOrvColourer& Colourer, const TItemSearchRequest& Request,
+              TItemHit& Hit) {
     bool failed = false;
     return !TextIsEmpty(Lines) && ScanItems(Lines, From, Step, Colourer, Request, Hit, failed);
 }
@@ -182,8 +186,8 @@ std::uint8_t ItemOptionsOf(const TItemSearchOptions& Options) {
 
 std::uint8_t ItemDirectionOf(int DirectionIndex) { return DirectionIndex == 1 ? idDown : idUp; }
 
-bool FindItemFirst(const std::vector<std::string>& Lines, int CaretRow, TOrvColourer& Colourer,
-                   const TItemSearchRequest& Request, TItemHit& Hit) {
+bool FindItemFirst(const TLineSource& Lines, int CaretRow, TOrvColourer& Colourer, const TItemSearchRequest& Request,
+                   TItemHit& Hit) {
     if (TextIsEmpty(Lines)) return false;
     bool failed = false;
     const bool directed = Request.ItemDirection == idDown || Request.ItemDirection == idUp;
@@ -195,13 +199,13 @@ bool FindItemFirst(const std::vector<std::string>& Lines, int CaretRow, TOrvColo
     return false;
 }
 
-bool FindItemNext(const std::vector<std::string>& Lines, int CaretRow, TOrvColourer& Colourer,
-                  const TItemSearchRequest& Request, TItemHit& Hit) {
+bool FindItemNext(const TLineSource& Lines, int CaretRow, TOrvColourer& Colourer, const TItemSearchRequest& Request,
+                  TItemHit& Hit) {
     return FindFrom(Lines, CaretRow + 1, 1, Colourer, Request, Hit);
 }
 
-bool FindItemPrev(const std::vector<std::string>& Lines, int CaretRow, TOrvColourer& Colourer,
-                  const TItemSearchRequest& Request, TItemHit& Hit) {
+bool FindItemPrev(const TLineSource& Lines, int CaretRow, TOrvColourer& Colourer, const TItemSearchRequest& Request,
+                  TItemHit& Hit) {
     return FindFrom(Lines, CaretRow - 1, -1, Colourer, Request, Hit);
 }
 

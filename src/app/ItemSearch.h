@@ -11,6 +11,7 @@
 //
 // The request is one object for the whole program, so every edit window repeats the last search.
 // The dialog's check boxes, field choice, direction and history are kept in the settings store.
+#include "ListLines.h"
 #include "MotionColourer.h"
 
 #include <cstdint>
@@ -78,16 +79,17 @@ void AddItemHistory(std::vector<std::string>& History, const std::string& Text);
 std::uint8_t ItemOptionsOf(const TItemSearchOptions& Options);
 std::uint8_t ItemDirectionOf(int DirectionIndex);
 
-// The three scans over the lines of a list, cut into fields by Colourer. Each answers whether a field was found and
+// The three scans over the lines of a list, cut into fields by Colourer; each reads the lines where they
+// are held, one at a time. Each answers whether a field was found and
 // then fills Hit. First: from the caret line in ItemDirection, the caret line from its start; Next: from the line after
 // the caret line down; Prev: from the line before it up. Only First reports a search that found nothing; a regular
 // expression that does not compile is reported by all three.
-bool FindItemFirst(const std::vector<std::string>& Lines, int CaretRow, TOrvColourer& Colourer,
-                   const TItemSearchRequest& Request, TItemHit& Hit);
-bool FindItemNext(const std::vector<std::string>& Lines, int CaretRow, TOrvColourer& Colourer,
-                  const TItemSearchRequest& Request, TItemHit& Hit);
-bool FindItemPrev(const std::vector<std::string>& Lines, int CaretRow, TOrvColourer& Colourer,
-                  const TItemSearchRequest& Request, TItemHit& Hit);
+bool FindItemFirst(const TLineSource& Lines, int CaretRow, TOrvColourer& Colourer, const TItemSearchRequest& Request,
+                   TItemHit& Hit);
+bool FindItemNext(const TLineSource& Lines, int CaretRow, TOrvColourer& Colourer, const TItemSearchRequest& Request,
+                  TItemHit& Hit);
+bool FindItemPrev(const TLineSource& Lines, int CaretRow, TOrvColourer& Colourer, const TItemSearchRequest& Request,
+                  TItemHit& Hit);
 
 // Item search and its repetitions are offered for the kinds that offer kcItemSearch, repetitions
 // once a text exists.

@@ -2,6 +2,7 @@
 
 #include "AnsiCase.h"
 #include "EditorControl.h"
+#include "EditorLines.h"
 #include "ListKinds.h"
 #include "MakePattern.h"
 #include "MessageBox.h"
@@ -20,20 +21,6 @@ std::vector<std::string> EditorLines(const TEditor& Editor) {
     for (int i = 0; i < n; ++i) lines.push_back(Editor.Lines().Get(i));
     return lines;
 }
-
-// The editor's lines, read in place one at a time.
-class TEditorLines : public TLineSource {
-public:
-    explicit TEditorLines(const TEditor& Editor) : FLines(Editor.Lines()) {}
-    std::size_t Count() const override { return static_cast<std::size_t>(FLines.Count()); }
-    std::string_view Line(std::size_t Index, std::string& Buffer) const override {
-        Buffer = FLines.Get(static_cast<int>(Index));
-        return Buffer;
-    }
-
-private:
-    const TEditorStrings& FLines;
-};
 
 // Whether the text ends with a line break: the end of the last rows.
 bool EndsWithLineBreak(TEditor& Editor) {
@@ -55,15 +42,23 @@ private:
     TEditorStrings& FLines;
 };
 
+// Whether the selection holds a byte, without measuring a long one: a row between its ends holds a
+// character or is followed by a line break, so only a selection over one or two rows can hold none.
+bool SelectsAByte(const TEditor& Editor) {
+    if (!Editor.IsSelected()) return false;
+    const TSelection& s = Editor.SelStr();
+    return s.EndRow - s.StartRow >= 2 || Editor.SelLength() > 0;
+}
+
 } // namespace
 
 TListCommandState ListCommandState(const TEditor& Editor, int Kind, bool Named) {
     TListCommandState state;
     state.Kind = Kind;
     state.Named = Named;
-    state.Selected = Editor.IsSelected() && Editor.SelLength() > 0;
+    state.Selected = SelectsAByte(Editor);
     state.ReadOnly = Editor.ReadOnly();
-    state.Empty = Editor.GetTextLength() == 0;
+    state.Empty = EditorTextEmpty(Editor);
     return state;
 }
 

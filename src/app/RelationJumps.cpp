@@ -5,6 +5,8 @@
 #include "Paths.h"
 #include "motions.h"
 
+#include <vector>
+
 namespace quillon {
 
 namespace {
@@ -85,22 +87,24 @@ std::optional<int> MotionJumpTarget(std::string_view Line, TKindField Field) {
     return obj.Hit;
 }
 
-int FindFrameRow(const std::vector<std::string>& Lines, int Frame) {
+int FindFrameRow(const TLineSource& Lines, int Frame) {
     TMotionLineObj obj;
-    for (int row = kHeaderRows; row < static_cast<int>(Lines.size()); ++row)
-        if (ParseMotionLine(Lines[static_cast<std::size_t>(row)], obj) && obj.Num == Frame) return row;
+    std::string buffer;
+    for (std::size_t row = kHeaderRows; row < Lines.Count(); ++row)
+        if (ParseMotionLine(Lines.Line(row, buffer), obj) && obj.Num == Frame) return static_cast<int>(row);
     return -1;
 }
 
-int GoToFrame(const std::vector<std::string>& Lines, int Frame) {
+int GoToFrame(const TLineSource& Lines, int Frame) {
     const int row = FindFrameRow(Lines, Frame);
     if (row < 0) ReportMissing("参照先のフレーム " + IntToStr(Frame) + " が見つかりません。");
     return row;
 }
 
-bool GoRelationInMotion(const std::vector<std::string>& Lines, int CaretRow, TKindField Field, int& TargetRow) {
-    if (CaretRow < 0 || CaretRow >= static_cast<int>(Lines.size())) return false;
-    const std::optional<int> frame = MotionJumpTarget(Lines[static_cast<std::size_t>(CaretRow)], Field);
+bool GoRelationInMotion(const TLineSource& Lines, int CaretRow, TKindField Field, int& TargetRow) {
+    if (CaretRow < 0 || CaretRow >= static_cast<int>(Lines.Count())) return false;
+    std::string buffer;
+    const std::optional<int> frame = MotionJumpTarget(Lines.Line(static_cast<std::size_t>(CaretRow), buffer), Field);
     if (!frame) return false;
     const int row = GoToFrame(Lines, *frame);
     if (row < 0) return false;

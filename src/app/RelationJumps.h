@@ -4,7 +4,8 @@
 // In a motion line the To field names the frame that follows (-1: the next number) and, for a frame
 // that branches, the Hit field the frame it branches to; in a command line the AmnNum field names
 // the frame that the command starts, in the motion list beside the command list. The window asks
-// for the target here and moves its caret (or opens the other file) itself.
+// for the target here and moves its caret (or opens the other file) itself. The lines are read where
+// they are held, one at a time.
 //
 // Frames are looked for from the fourth line on: the first three lines of a motion list are its
 // header. A target that names no frame, or a frame or motion list that does not exist, is reported.
@@ -12,12 +13,12 @@
 // A jump reads its fields by their TKindField, which the list kind's record gives for the token kinds
 // of its own colourer (KindField), never by another colourer's numbers.
 #include "ListKinds.h"
+#include "ListLines.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace quillon {
 
@@ -30,13 +31,13 @@ bool CanGoRelation(int ListKind, int TokenKind, bool HasSelection);
 std::optional<int> MotionJumpTarget(std::string_view Line, TKindField Field);
 
 // The first line from index 3 on whose motion line has the number Frame; -1 when there is none.
-int FindFrameRow(const std::vector<std::string>& Lines, int Frame);
+int FindFrameRow(const TLineSource& Lines, int Frame);
 // As FindFrameRow; a frame that is not there is reported.
-int GoToFrame(const std::vector<std::string>& Lines, int Frame);
+int GoToFrame(const TLineSource& Lines, int Frame);
 
 // The jump within a motion list from Field of line CaretRow: true with the line that the caret goes
 // to (keeping its column, with no hit).
-bool GoRelationInMotion(const std::vector<std::string>& Lines, int CaretRow, TKindField Field, int& TargetRow);
+bool GoRelationInMotion(const TLineSource& Lines, int CaretRow, TKindField Field, int& TargetRow);
 
 // The motion list that a command list (Vantor: a Vantor command list) refers to: the first of its
 // neighbours MOTION*, ZMOTION* that exists (names compared without case), or nothing.

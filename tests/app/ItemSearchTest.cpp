@@ -37,12 +37,13 @@ struct Fixture : ::testing::Test {
     TScriptedMessages Boxes;
     TMessageServiceScope Scope{Boxes};
     std::vector<std::string> Lines = SampleList();
+    const TStringLines Source{Lines};
 
     bool Run(TScan Scan, int Caret, const TItemSearchRequest& Request, TItemHit& Hit) {
         switch (Scan) {
-        case sFirst: return FindItemFirst(Lines, Caret, Colourer, Request, Hit);
-        case sNext: return FindItemNext(Lines, Caret, Colourer, Request, Hit);
-        case sPrev: return FindItemPrev(Lines, Caret, Colourer, Request, Hit);
+        case sFirst: return FindItemFirst(Source, Caret, Colourer, Request, Hit);
+        case sNext: return FindItemNext(Source, Caret, Colourer, Request, Hit);
+        case sPrev: return FindItemPrev(Source, Caret, Colourer, Request, Hit);
         }
         return false;
     }
@@ -117,10 +118,10 @@ TEST_F(ItemSearch, FindsTheFieldInEveryOptionAndDirection) {
 
 TEST_F(ItemSearch, MarksTheWholeFieldWhereItStands) {
     TItemHit hit;
-    ASSERT_TRUE(FindItemFirst(Lines, 0, Colourer, {"1/", 53, ioSubString, idDown}, hit));
+    ASSERT_TRUE(FindItemFirst(Source, 0, Colourer, {"1/", 53, ioSubString, idDown}, hit));
     EXPECT_EQ(hit.Row, 4);
     EXPECT_EQ(Lines[4].substr(static_cast<std::size_t>(hit.Col), static_cast<std::size_t>(hit.Length)), "1/10");
-    ASSERT_TRUE(FindItemFirst(Lines, 0, Colourer, {"ABC", 7, ioSubString, idDown}, hit));
+    ASSERT_TRUE(FindItemFirst(Source, 0, Colourer, {"ABC", 7, ioSubString, idDown}, hit));
     EXPECT_EQ(Lines[3].substr(static_cast<std::size_t>(hit.Col)), Utf8ToCp932("立ちABC"));
     EXPECT_EQ(hit.Length, 7);
 }
@@ -140,7 +141,7 @@ TEST_F(ItemSearch, EveryFieldOfALineIsFoundAndHintedWhereTheReaderCutsIt) {
             const int kind = ItemKindOfChoice(lkMotion, choice);
             SCOPED_TRACE(line + ", field " + field.Text);
             TItemHit hit;
-            ASSERT_TRUE(FindItemFirst(Lines, 0, Colourer,
+            ASSERT_TRUE(FindItemFirst(Source, 0, Colourer,
                                       {field.Text, static_cast<std::uint8_t>(kind), ioMatchCase, idDown}, hit));
             EXPECT_EQ(hit.Col, static_cast<int>(field.Start));
             EXPECT_EQ(hit.Length, static_cast<int>(field.Text.size()));
@@ -161,13 +162,13 @@ TEST_F(ItemSearch, EveryFieldOfALineIsFoundAndHintedWhereTheReaderCutsIt) {
 
 TEST_F(ItemSearch, OnlyFirstReportsANotFoundSearch) {
     TItemHit hit;
-    EXPECT_FALSE(FindItemFirst(Lines, 0, Colourer, {Utf8ToCp932("無い"), 7, 0, idDown}, hit));
+    EXPECT_FALSE(FindItemFirst(Source, 0, Colourer, {Utf8ToCp932("無い"), 7, 0, idDown}, hit));
     ASSERT_EQ(Boxes.Shown.size(), 1u);
     EXPECT_EQ(Boxes.Shown[0].Text, "検索項目  ' 無い '\r\nは見つかりませんでした。");
     EXPECT_EQ(Boxes.Shown[0].Title, "項目検索");
     EXPECT_EQ(Boxes.Shown[0].Icon, TMsgIcon::Information);
-    EXPECT_FALSE(FindItemNext(Lines, 0, Colourer, {"x", 7, 0, idDown}, hit));
-    EXPECT_FALSE(FindItemPrev(Lines, 6, Colourer, {"x", 7, 0, idDown}, hit));
+    EXPECT_FALSE(FindItemNext(Source, 0, Colourer, {"x", 7, 0, idDown}, hit));
+    EXPECT_FALSE(FindItemPrev(Source, 6, Colourer, {"x", 7, 0, idDown}, hit));
     EXPECT_EQ(Boxes.Shown.size(), 1u);
 }
 
@@ -198,9 +199,9 @@ TEST_F(ItemSearch, CaseFoldingLeavesTrailBytesAlone) {
     // 0x83 0x61, a different character, and let "ａ"-like texts match).
     Lines.push_back(Motion({.Num = "8", .Comment = Utf8ToCp932("ア")}));
     TItemHit hit;
-    EXPECT_TRUE(FindItemFirst(Lines, 0, Colourer, {Utf8ToCp932("ア"), 7, 0, idDown}, hit));
+    EXPECT_TRUE(FindItemFirst(Source, 0, Colourer, {Utf8ToCp932("ア"), 7, 0, idDown}, hit));
     EXPECT_EQ(hit.Row, 7);
-    EXPECT_FALSE(FindItemFirst(Lines, 0, Colourer,
+    EXPECT_FALSE(FindItemFirst(Source, 0, Colourer,
                                {"\x83"
                                 "a",
                                 7, 0, idDown},
@@ -213,7 +214,7 @@ TEST_F(ItemSearch, SubStringNeverStartsOnATrailByte) {
                             .Comment = "\x83"
                                        "AA"}));
     TItemHit hit;
-    EXPECT_FALSE(FindItemFirst(Lines, 7, Colourer, {"AA", 7, ioSubString | ioMatchCase, idDown}, hit));
+    EXPECT_FALSE(FindItemFirst(Source, 7, Colourer, {"AA", 7, ioSubString | ioMatchCase, idDown}, hit));
 }
 
 TEST(ItemSearchChoices, FieldKindsAndOptionBits) {

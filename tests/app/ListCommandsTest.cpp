@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <unistd.h>
 
 namespace quillon {
@@ -187,6 +188,42 @@ TEST_F(ListCommands, StateIsReadFromTheEditor) {
     EXPECT_FALSE(s.Empty);
     EXPECT_TRUE(s.Selected);
     EXPECT_TRUE(s.ReadOnly);
+}
+
+// Whether a byte is selected is read without measuring the selection, and agrees with its length:
+// selections from one row to another anywhere in a text with empty lines and lines the wrap cuts, by
+// line and as a box, empty ones and those from the end of a row to the start of the next among them.
+TEST_F(ListCommands, SelectedAgreesWithTheLengthOfTheSelection) {
+    std::string text;
+    for (int i = 0; i < 30; ++i) text += std::string(static_cast<std::size_t>(i % 6 * 9), 'a') + "\r\n";
+    SetText(text + "end");
+    E.WrapOption().SetWrapByte(20);
+    std::mt19937 rng(5);
+    for (const bool wrap : {false, true}) {
+        E.SetWordWrap(wrap);
+        for (const int mode : {0, 1}) {
+            E.SetSelectionMode(mode);
+            int zero = 0;
+            for (int i = 0; i < 400; ++i) {
+                const int from = static_cast<int>(rng() % static_cast<unsigned>(E.RowCount()));
+                const int to = i % 4 == 0 ? from + 1 : static_cast<int>(rng() % static_cast<unsigned>(E.RowCount()));
+                const auto end = [this](int Row) { return static_cast<int>(E.RowView(Row).size()); };
+                E.CancelSelection();
+                E.SetRowCol(from, i % 4 == 0 ? end(from) : static_cast<int>(rng() % 30));
+                E.StartSelection();
+                E.SetRowCol(std::min(to, E.RowCount() - 1), i % 4 == 0 ? 0 : static_cast<int>(rng() % 30));
+                E.ExtendSelection();
+                const bool selected = E.IsSelected() && E.SelLength() > 0;
+                zero += E.IsSelected() && !selected;
+                ASSERT_EQ(ListCommandState(E, lkMotion, true).Selected, selected)
+                    << "rows " << E.SelStr().StartRow << "-" << E.SelStr().EndRow << " wrap " << wrap << " mode "
+                    << mode;
+            }
+            if (wrap && mode == 0) {
+                EXPECT_GT(zero, 0) << "no empty selection was tried";
+            }
+        }
+    }
 }
 
 // ---- Formatting and the whole-text replacement

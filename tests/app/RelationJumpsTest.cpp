@@ -63,7 +63,8 @@ TEST_F(RelationInMotion, ToAndHitLeadToTheFirstLineOfTheirFrame) {
     for (const Case& c : cases) {
         Boxes.Shown.clear();
         int row = -7;
-        EXPECT_EQ(GoRelationInMotion(MotionList(), c.Caret, KindField(lkMotion, c.Kind), row), c.Target >= 0)
+        EXPECT_EQ(GoRelationInMotion(TStringLines(MotionList()), c.Caret, KindField(lkMotion, c.Kind), row),
+                  c.Target >= 0)
             << c.Caret << " " << c.Kind;
         EXPECT_EQ(c.Target >= 0 ? row : -1, c.Target) << c.Caret << " " << c.Kind;
         EXPECT_EQ(Boxes.Shown.size(), c.Reported ? 1u : 0u) << c.Caret << " " << c.Kind;
@@ -72,12 +73,13 @@ TEST_F(RelationInMotion, ToAndHitLeadToTheFirstLineOfTheirFrame) {
 
 TEST_F(RelationInMotion, AMissingFrameIsReported) {
     int row = 0;
-    EXPECT_FALSE(GoRelationInMotion(MotionList(), 10, TKindField::To, row));
+    EXPECT_FALSE(GoRelationInMotion(TStringLines(MotionList()), 10, TKindField::To, row));
     ASSERT_EQ(Boxes.Shown.size(), 1u);
     EXPECT_EQ(Boxes.Shown[0].Text, "参照先のフレーム 99 が見つかりません。");
     EXPECT_EQ(Boxes.Shown[0].Title, "参照先にジャンプ");
-    EXPECT_EQ(FindFrameRow(MotionList(), 40), 6);
-    EXPECT_EQ(FindFrameRow({"", "", Motion({.Num = "1"})}, 1), -1);
+    EXPECT_EQ(FindFrameRow(TStringLines(MotionList()), 40), 6);
+    const std::vector<std::string> headerOnly = {"", "", Motion({.Num = "1"})};
+    EXPECT_EQ(FindFrameRow(TStringLines(headerOnly), 1), -1);
 }
 
 TEST(RelationJumps, OfferedOnReferencesOnlyWithoutSelection) {
@@ -206,8 +208,8 @@ TEST_F(CommandJumps, AmnNumLeadsToItsFrameInTheNeighbouringList) {
     EXPECT_TRUE(Boxes.Shown.empty());
 
     // the target window then looks for the frame, past the header of its list
-    EXPECT_EQ(GoToFrame(MotionList(), 13), 4);
-    EXPECT_EQ(GoToFrame(MotionList(), 20), -1);
+    EXPECT_EQ(GoToFrame(TStringLines(MotionList()), 13), 4);
+    EXPECT_EQ(GoToFrame(TStringLines(MotionList()), 20), -1);
     ASSERT_EQ(Boxes.Shown.size(), 1u);
     EXPECT_EQ(Boxes.Shown[0].Text, "参照先のフレーム 20 が見つかりません。");
 }

@@ -3,6 +3,7 @@
 #include "AsciiText.h"
 #include "Cp932.h"
 #include "EditorExVantor.h"
+#include "EditorLines.h"
 #include "EditorWidget.h"
 #include "KeyMacro.h"
 #include "ListCommands.h"
@@ -359,7 +360,7 @@ void TfrmEditWindow::ActionReplaseExecute() {
 
 void TfrmEditWindow::ActionFindExecute() {
     TSearchRequest& request = FRoot.SearchRequest();
-    if (!FEditorWidget->isEnabled() || Editor().Lines().Text().empty()) return;
+    if (!FEditorWidget->isEnabled() || EditorTextEmpty(Editor())) return;
     if (FRoot.SearchDialog(request.FindText, request.Options, request.Backward)) {
         Editor().SetFindString(request.FindText);
         Editor().SetSearchOptions(request.Options);

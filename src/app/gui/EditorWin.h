@@ -42,6 +42,7 @@ namespace quillon {
 class TEditorExVantor;
 class TEditorWidget;
 class TKeyMacro;
+class TLineSource;
 class TQtHintWindow;
 class TQuillonRootWin;
 class TXPToolBarMenu;
@@ -64,7 +65,7 @@ public:
     bool Modified() const { return FModified; }
     void SetModified(bool Value);
     void SetFileName(const std::string& Value);
-    // The lines of the editor.
+    // A copy of the lines of the editor, as a file is written from them.
     std::vector<std::string> Lines() const;
     // After the root has applied a kind: the window's kind and its kind-dependent actions.
     void KindApplied(int Kind);
@@ -217,7 +218,7 @@ private:
     void popJumpMarkClick(int Mark);
 
     // ---- Item search, hints, jumps and conditions (EditorWinItems.cpp).
-    using TItemScan = bool (*)(const std::vector<std::string>& Lines, int CaretRow, TOrvColourer& Colourer,
+    using TItemScan = bool (*)(const TLineSource& Lines, int CaretRow, TOrvColourer& Colourer,
                                const TItemSearchRequest& Request, TItemHit& Hit);
     // Runs Query with the list colourer cutting one token per field (motion and command lists).
     void WithFieldTokens(const std::function<void()>& Query);

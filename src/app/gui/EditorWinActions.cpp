@@ -5,6 +5,7 @@
 #include "ComCtrlsXP.h"
 #include "Cp932.h"
 #include "EditorExVantor.h"
+#include "EditorLines.h"
 #include "EditorWidget.h"
 #include "ItemHints.h"
 #include "ItemSearch.h"
@@ -418,7 +419,7 @@ void TfrmEditWindow::popWindowClick() {
 
 void TfrmEditWindow::popFindClick() {
     const bool enabled = FEditorWidget->isEnabled();
-    const bool hasText = Editor().Lines().Count() > 0 && !Editor().Lines().Text().empty();
+    const bool hasText = !EditorTextEmpty(Editor());
     const bool hasFind = !FRoot.SearchRequest().FindText.empty();
     ActionFind->setEnabled(enabled && hasText);
     ActionReplase->setEnabled(enabled && hasText);
@@ -471,7 +472,7 @@ void TfrmEditWindow::UpdateEditCommands() {
     ActionCopy->setEnabled(sel);
     ActionPaste->setEnabled(clip && !ro);
     ActionBoxPaste->setEnabled(clip && !ro);
-    ActionSelAll->setEnabled(!editor.Lines().Text().empty());
+    ActionSelAll->setEnabled(!EditorTextEmpty(editor));
     ActionBoxSel->setEnabled(!ro);
     ActionBoxSel->setChecked(editor.SelectionMode() == 1);
 }

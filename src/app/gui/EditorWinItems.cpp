@@ -5,6 +5,7 @@
 #include "AsciiText.h"
 #include "Cp932.h"
 #include "EditorExVantor.h"
+#include "EditorLines.h"
 #include "EditorWidget.h"
 #include "EnemyCondition.h"
 #include "ItemHints.h"
@@ -116,10 +117,10 @@ void TfrmEditWindow::ActionFindItemPrevExecute() {
 }
 
 void TfrmEditWindow::FindItem(TItemScan Scan) {
-    if (!FEditorWidget->isEnabled() || Editor().Lines().Text().empty()) return;
+    if (!FEditorWidget->isEnabled() || EditorTextEmpty(Editor())) return;
     TOrvColourer* colourer = FRoot.Colourer(FRoot.KindOf(Editor()));
     TItemHit hit;
-    if (colourer && Scan(Lines(), CaretRow(), *colourer, FRoot.ItemSearchRequest(), hit))
+    if (colourer && Scan(TEditorLines(Editor()), CaretRow(), *colourer, FRoot.ItemSearchRequest(), hit))
         ShowItemHit(hit.Row, hit.Col, hit.Length);
 }
 
@@ -180,7 +181,7 @@ void TfrmEditWindow::ActionGoRelationExecute() {
 
 void TfrmEditWindow::GoRelationInMotion() {
     int target = 0;
-    if (quillon::GoRelationInMotion(Lines(), CaretRow(), CaretField(), target)) GoToLine(target, false);
+    if (quillon::GoRelationInMotion(TEditorLines(Editor()), CaretRow(), CaretField(), target)) GoToLine(target, false);
 }
 
 void TfrmEditWindow::GoRelationFromCommand(bool Vantor) {
@@ -200,7 +201,7 @@ void TfrmEditWindow::GoRelationFromCommand(bool Vantor) {
         FRoot.OpenNewWindow(file, &lines, -1);
         window = FRoot.WindowAt(FRoot.WindowCount() - 1);
     }
-    const int row = GoToFrame(window->Lines(), target.Frame);
+    const int row = GoToFrame(TEditorLines(window->Editor()), target.Frame);
     if (row >= 0) window->GoToLine(row, true);
 }
 

@@ -744,6 +744,55 @@ TEST_F(EditorWinTest, ItemSearchFindsTheWholeFieldAndScrollsItIntoTheMiddle) {
     EXPECT_EQ(editor.Row(), 115);
 }
 
+// The menus offer Find, Replace, item search, Select All and formatting exactly when the text holds a
+// byte: a lone line break is text; a text emptied by editing, with word wrap or without, is none.
+TEST_F(EditorWinTest, TheMenusOfferTextCommandsExactlyWhenTheTextHoldsAByte) {
+    TfrmEditWindow& window = Open(lkMotion, {Motion({.Num = "1"})});
+    TEditorExVantor& editor = window.Editor();
+    QMenu* find = MainMenu(window, "検索(&S)");
+    QMenu* edit = MainMenu(window, "編集(&E)");
+    ASSERT_TRUE(find && edit);
+    const auto offered = [&window](QMenu* Menu, const QAction* Action) {
+        Menu->popup({0, 0});
+        const bool enabled = Action->isEnabled();
+        Menu->hide();
+        Activate(window);
+        return enabled;
+    };
+    struct Case {
+        const char* Name;
+        std::function<void()> Make;
+        bool HasText;
+    };
+    const Case cases[] = {
+        {"the list", [] {}, true},
+        {"everything deleted",
+         [&] {
+             editor.SelectAll();
+             Key(window, Qt::Key_Delete);
+         },
+         false},
+        {"a line break typed", [&] { Key(window, Qt::Key_Return); }, true},
+        {"deleted again", [&] { Key(window, Qt::Key_Backspace); }, false},
+        {"wrapped, a character typed",
+         [&] {
+             editor.SetWordWrap(true);
+             QTest::keyClicks(&window.EditorWidget(), "x");
+         },
+         true},
+        {"wrapped, deleted again", [&] { Key(window, Qt::Key_Backspace); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Make();
+        ASSERT_EQ(editor.Lines().Text().empty(), !c.HasText);
+        for (const auto& [menu, action] : {std::pair{find, window.ActionFind}, std::pair{find, window.ActionReplase},
+                                           std::pair{find, window.ActionFindItem}, std::pair{edit, window.ActionSelAll},
+                                           std::pair{edit, window.ActionFormat}})
+            EXPECT_EQ(offered(menu, action), c.HasText) << action->objectName().toStdString();
+    }
+}
+
 // With word wrap a list has more rows than lines: a jump to a row past the number of lines, by item
 // search (Ctrl+J, Ctrl+F3) or by a relation jump (Alt+Enter on To or Hit), goes to the middle of the
 // view as well (it once stayed on the bottom rows of the view). The relation jump reads its field
