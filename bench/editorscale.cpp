@@ -941,7 +941,7 @@ void BM_TabRow(benchmark::State& state) {
     std::string row;
     while (row.size() < bytes) row += tabs ? "a\t" : "a ";
     const std::string text = row + "\r\nend\r\n";
-    double paint = 0, right = 0, left = 0, end = 0, paintEnd = 0;
+    double paint = 0, right = 0, left = 0, end = 0, paintEnd = 0, shiftRight = 0, shiftEnd = 0;
     // The mean time of Times runs of Action, with the frame each leaves to paint.
     auto timed = [](int Times, const std::function<void()>& Action) {
         QElapsedTimer t;
@@ -964,13 +964,21 @@ void BM_TabRow(benchmark::State& state) {
         };
         right = timed(20, key(Qt::Key_Right, Qt::ControlModifier));
         left = timed(20, key(Qt::Key_Left, Qt::ControlModifier));
-        end = 0; // from column 0 each time; Home is not timed
-        for (int i = 0; i < 10; ++i) {
-            key(Qt::Key_Home, Qt::NoModifier)();
-            end += timed(1, key(Qt::Key_End, Qt::NoModifier)) / 10;
-        }
+        // From column 0 each time; Home (and with Shift the selection's end) is not timed.
+        auto fromStart = [&](Qt::KeyboardModifiers Modifiers) {
+            double ms = 0;
+            for (int i = 0; i < 10; ++i) {
+                key(Qt::Key_Home, Qt::NoModifier)();
+                ms += timed(1, key(Qt::Key_End, Modifiers)) / 10;
+            }
+            return ms;
+        };
+        end = fromStart(Qt::NoModifier);
         paintEnd = timed(10, [&] { subject->Paint(); });
-        state.SetIterationTime((paint + right + left + end + paintEnd) / 1000);
+        key(Qt::Key_Home, Qt::NoModifier)();
+        shiftRight = timed(20, key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier));
+        shiftEnd = fromStart(Qt::ShiftModifier);
+        state.SetIterationTime((paint + right + left + end + paintEnd + shiftRight + shiftEnd) / 1000);
     }
     char name[96];
     std::snprintf(name, sizeof name, "a row of %d KB of a-and-%s pairs", static_cast<int>(state.range(1)),
@@ -980,6 +988,8 @@ void BM_TabRow(benchmark::State& state) {
     Keep(std::string(name) + ": Ctrl+Left with paint ms", editor, left);
     Keep(std::string(name) + ": End with paint ms", editor, end);
     Keep(std::string(name) + ": paint scrolled to the end ms", editor, paintEnd);
+    Keep(std::string(name) + ": Shift+Ctrl+Right with paint ms", editor, shiftRight);
+    Keep(std::string(name) + ": Shift+End with paint ms", editor, shiftEnd);
 }
 
 // 20 KB and 80 KB rows in both editors; 10 MB rows in Quillon only (QScintilla lays a row out again

@@ -277,6 +277,9 @@ public:
     // The row's columns as far as the caret tells them apart (ReachWidth): what a caret key measures,
     // so that a key in a row of megabytes reads only the row's head.
     int RowReach(int Index) const;
+    // Col, but no further than the row's end: min(Col, RowDisplayLength(Index)), measuring only the
+    // row's reach for a column the caret can stand at.
+    int ColumnInRow(int Index, int Col) const;
     std::string ExpandTabs(std::string_view S) const;
     std::string ExpandedRowString(int Index) const;
     static int ColToIndexStart(std::string_view Class, int Index);

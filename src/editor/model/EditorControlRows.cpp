@@ -106,6 +106,12 @@ int TEditor::RowDisplayLength(int Index) const { return DisplayWidth(RowView(Ind
 
 int TEditor::RowReach(int Index) const { return ReachWidth(RowView(Index), ColumnLayout()); }
 
+// Below kCaretReach, Col compares with the reach as with the whole width: the two are equal while
+// the row is narrower, and both are kCaretReach or more when it is not.
+int TEditor::ColumnInRow(int Index, int Col) const {
+    return std::min(Col, Col < kCaretReach ? RowReach(Index) : RowDisplayLength(Index));
+}
+
 std::string TEditor::ExpandTabs(std::string_view S) const { return quillon::ExpandTabs(S, ColumnLayout()); }
 
 std::string TEditor::ExpandedRowString(int Index) const { return ExpandTabs(RowView(Index)); }
@@ -167,7 +173,7 @@ void TEditor::SetCaretToLineOffset(int FirstRow, int Offset) {
     WalkRows(FirstRow, Offset, row, rest);
     if (!HasRow(row)) {
         SetRow(RowCount());
-        SetCol(RowDisplayLength(FRow));
+        SetCol(RowReach(FRow));
         return;
     }
     SetRow(row);

@@ -80,12 +80,12 @@ void TEditor::SetSelStart(int Value) {
     OffsetToRow(Value, row, rest);
     if (row >= RowCount()) {
         SetRow(RowCount());
-        SetRowCol(FRow, RowDisplayLength(FRow));
+        SetRowCol(FRow, RowReach(FRow));
         return;
     }
     const std::string s = GetRowString(row);
     SetRowCol(row,
-              std::min(DisplayWidth(std::string_view(s).substr(0, static_cast<std::size_t>(rest))), DisplayWidth(s)));
+              std::min(DisplayWidth(std::string_view(s).substr(0, static_cast<std::size_t>(rest))), RowReach(row)));
 }
 
 void TEditor::CaretToSelStart() {
@@ -112,13 +112,13 @@ void TEditor::SetSelLength(int Value) {
             WalkRows(FRow, StringIndex(FRow, FCol) + Value, row, rest);
             if (row >= RowCount()) {
                 SetRow(RowCount());
-                SetCol(RowDisplayLength(FRow));
+                SetCol(RowReach(FRow));
             } else {
                 const std::string s = GetRowString(row);
                 SetRow(row);
                 SetCol(std::min(DisplayWidth(std::string_view(s).substr(
                                     0, static_cast<std::size_t>(std::min<int>(rest, static_cast<int>(s.size()))))),
-                                DisplayWidth(s)));
+                                RowReach(row)));
             }
         }
     }
@@ -165,7 +165,7 @@ void TEditor::StartSelection() {
     FSelState = ssAnchored;
     FAnchorRow = FRow;
     FAnchorIndex = StringIndex(FRow, FCol);
-    FAnchorCol = FSelectionMode == 0 ? std::min(FCol, RowDisplayLength(FRow)) : FCol;
+    FAnchorCol = FSelectionMode == 0 ? ColumnInRow(FRow, FCol) : FCol;
     FSelDraw = {FRow, FRow, FAnchorCol, FAnchorCol};
     FSelStr = {FRow, FRow, FAnchorIndex, FAnchorIndex - 1};
     FSelPainted = FSelDraw;
@@ -196,19 +196,18 @@ void TEditor::UpdateSelection() {
 
     FSelDraw.StartRow = FSelStr.StartRow;
     FSelDraw.EndRow = FSelStr.EndRow;
-    const int anchorLen = RowDisplayLength(FAnchorRow), caretLen = RowDisplayLength(FRow);
     if (FSelectionMode == 1) {
         FSelDraw.Start = std::min(FAnchorCol, FCol);
         FSelDraw.End = std::max(FAnchorCol, FCol);
     } else if (FRow == FAnchorRow) {
-        FSelDraw.Start = std::min(std::min(FAnchorCol, FCol), caretLen);
-        FSelDraw.End = std::min(std::max(FAnchorCol, FCol), caretLen);
+        FSelDraw.Start = ColumnInRow(FRow, std::min(FAnchorCol, FCol));
+        FSelDraw.End = ColumnInRow(FRow, std::max(FAnchorCol, FCol));
     } else if (FAnchorRow < FRow) {
-        FSelDraw.Start = std::min(FAnchorCol, anchorLen);
-        FSelDraw.End = std::min(FCol, caretLen);
+        FSelDraw.Start = ColumnInRow(FAnchorRow, FAnchorCol);
+        FSelDraw.End = ColumnInRow(FRow, FCol);
     } else {
-        FSelDraw.Start = std::min(FCol, caretLen);
-        FSelDraw.End = std::min(FAnchorCol, anchorLen);
+        FSelDraw.Start = ColumnInRow(FRow, FCol);
+        FSelDraw.End = ColumnInRow(FAnchorRow, FAnchorCol);
     }
     if (FSelState == ssSelected || FHitStyle == hsDraw) SelectionRepaint(FSelPainted, FSelDraw);
     FSelPainted = FSelDraw;

@@ -582,6 +582,117 @@ TEST_F(EditorControl, WordMovesAndEndInLongRowsLandAsOverTheWholeRow) {
     }
 }
 
+// Where a stream selection from Anchor to the caret at Caret was drawn when every column was held to
+// the whole width of its row: the anchor's column as the selection started, then both ends.
+TSelection WholeRowSelDraw(TEditor& E, std::pair<int, int> Anchor, std::pair<int, int> Caret) {
+    auto inRow = [&E](std::pair<int, int> At) { return std::min(At.second, E.RowDisplayLength(At.first)); };
+    Anchor.second = inRow(Anchor);
+    if (Anchor.first == Caret.first) {
+        const int row = Caret.first;
+        return {row, row, inRow({row, std::min(Anchor.second, Caret.second)}),
+                inRow({row, std::max(Anchor.second, Caret.second)})};
+    }
+    const auto [first, last] = std::minmax(Anchor, Caret);
+    return {first.first, last.first, inRow(first), inRow(last)};
+}
+
+// Shift with the caret keys in long rows measures only the rows' heads, and the caret, the selection
+// drawn and its offsets come out as when the whole rows were measured: each walk from an anchor is
+// made once without Shift (where the caret goes, checked against the whole rows by the test above)
+// and once with it, the selection then compared with WholeRowSelDraw and the two caret offsets.
+// Rows of every kind of the word test, and rows whose end lies about the caret's reach (1001 to 1003
+// columns, a tab over column 1000), with the caret held to the text and free; offsets set into the
+// row; and whole rows selected upwards from it, whose anchor column is the row's whole width.
+TEST_F(EditorControl, ShiftKeysInLongRowsSelectAsOverTheWholeRow) {
+    const std::string kanji = Utf8ToCp932("漢字");
+    E.Caret().SetNextLine(true);
+    auto words = [](std::string Row, std::string_view Word) {
+        while (Row.size() < 2600) Row += Word;
+        return Row;
+    };
+    struct TStep {
+        int Vk;
+        bool Ctrl;
+        int Times;
+    };
+    const std::vector<TStep> steps = {{VK_RIGHT, true, 6}, {VK_END, false, 1},  {VK_RIGHT, false, 2},
+                                      {VK_LEFT, false, 3}, {VK_HOME, false, 1}, {VK_END, false, 1},
+                                      {VK_LEFT, true, 4},  {VK_DOWN, false, 1}, {VK_END, false, 1},
+                                      {VK_UP, false, 2},   {VK_END, false, 1},  {VK_DOWN, false, 1}};
+    for (int tab : {2, 8}) {
+        E.Caret().SetTabSpaceCount(tab);
+        const std::vector<std::string> rows = {
+            words("", "a\t"),
+            words("", "ab cd "),
+            words(std::string(998, 'x') + kanji, " w\t"),
+            words(std::string(997, 'x') + kanji, "\tw "),
+            std::string(1001, 'a'),
+            std::string(1002, 'a'),
+            std::string(1003, 'a'),
+            std::string(999, 'a') + "\tb",
+            words("", kanji + " "),
+        };
+        for (bool free : {false, true}) {
+            E.Caret().SetFreeCaret(free);
+            for (const std::string& row : rows) {
+                SCOPED_TRACE(testing::Message() << tab << " " << free << " " << row.size() << " "
+                                                << testing::PrintToString(row.substr(0, 20)));
+                SetText("prev\r\n" + row + "\r\nnext");
+                for (std::pair<int, int> anchor :
+                     {std::make_pair(1, 950), std::make_pair(1, 1001), std::make_pair(2, 0), std::make_pair(0, 3)}) {
+                    // The walk without Shift: each key's caret and its offset.
+                    E.SetRowCol(anchor.first, anchor.second);
+                    anchor = Caret();
+                    const int anchorOffset = E.SelStart();
+                    std::vector<std::pair<std::pair<int, int>, int>> walk;
+                    for (const TStep& step : steps)
+                        for (int i = 0; i < step.Times; ++i) {
+                            Key(step.Vk, false, step.Ctrl);
+                            walk.push_back({Caret(), E.SelStart()});
+                        }
+                    E.SetRowCol(anchor.first, anchor.second);
+                    auto at = walk.begin();
+                    for (const TStep& step : steps)
+                        for (int i = 0; i < step.Times; ++i, ++at) {
+                            Key(step.Vk, true, step.Ctrl);
+                            const auto [caret, offset] = *at;
+                            ASSERT_EQ(Caret(), caret) << anchor.first << ":" << anchor.second << " " << step.Vk;
+                            EXPECT_EQ(E.SelDraw(), WholeRowSelDraw(E, anchor, caret));
+                            EXPECT_EQ(E.SelStart(), std::min(anchorOffset, offset));
+                            EXPECT_EQ(E.SelLength(), std::abs(offset - anchorOffset));
+                        }
+                    E.CancelSelection();
+                }
+                // A selection set by offsets into the long row ends where the whole row puts it.
+                const int rowStart = E.RowOffset(1), size = static_cast<int>(row.size());
+                for (int rest : {990, 1000, std::min(1003, size), size - 1, size}) {
+                    const int col =
+                        std::min(E.DisplayWidth(std::string_view(row).substr(0, rest)), E.RowDisplayLength(1));
+                    E.SetRowCol(1, col); // where SetSelStart puts the caret
+                    const std::pair<int, int> start = Caret();
+                    E.SetRowCol(1, 0);
+                    E.SetCol(col); // and SetSelLength from the row's start
+                    const std::pair<int, int> end = Caret();
+                    E.SetSelStart(rowStart + rest);
+                    EXPECT_EQ(Caret(), start) << rest;
+                    E.SetSelStart(rowStart);
+                    E.SetSelLength(rest);
+                    EXPECT_EQ(Caret(), end) << rest;
+                    E.CancelSelection();
+                }
+                // Whole rows selected upwards from a long last row: the anchor stands at its whole width.
+                SetText("prev\r\n" + row);
+                Host.Keys.insert(VK_LBUTTON);
+                E.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(2, E.TextTop() + E.RowHeight() + 2));
+                E.Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(2, E.TextTop() + 2));
+                EXPECT_EQ(E.SelDraw(), (TSelection{0, 1, 0, E.RowDisplayLength(1)}));
+                Host.Keys.erase(VK_LBUTTON);
+                E.Perform(WM_LBUTTONUP, 0, MakeLParam(2, E.TextTop() + 2));
+            }
+        }
+    }
+}
+
 // A long row loaded as the last line keeps room to grow, as every row does: the first key typed in
 // it leaves its text where it is, like the keys after it (a move to fresh memory costs the row).
 TEST_F(EditorControl, TheFirstKeyInALongLastLineLeavesItsTextInPlace) {
