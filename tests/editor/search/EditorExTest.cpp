@@ -1712,13 +1712,6 @@ TEST(NulInALine, EndsTheSearchOnEveryPath) {
             }
 }
 
-// The thread's CPU time in seconds: the work itself, without the time the shared machine gave to others.
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
 // Replace-all of a pattern that reads to the line's end from every place keeps the line's reverse
 // states (ReplaceStates.h), and stays linear in the line; so it does when a NUL ends the line's search,
 // the states then read up to the NUL. Before, such a line was refused its states, and each step read
@@ -1735,9 +1728,9 @@ TEST(NulInALine, ReplaceAllStaysLinear) {
             TEditorEx E;
             FindIn(E, host, line + "\r\nab", true, ".*Z|a", sfoRegExp);
             if (backward) E.SetSelStart(static_cast<int>(length));
-            const double start = CpuSeconds();
+            const double start = ThreadCpuSeconds();
             const int count = E.ReplaceAll("b", backward);
-            cpu[withNul] = CpuSeconds() - start;
+            cpu[withNul] = ThreadCpuSeconds() - start;
             // Every a up to the NUL (forwards the next line's too) is replaced.
             const std::size_t replaced = withNul ? nul : length;
             std::string expected =
