@@ -14,14 +14,24 @@ namespace {
 // A waiting line is cut in runs of its rows of at least this much text.
 constexpr std::size_t kRunBytes = 64 * 1024;
 
-// The rows of NewRows through the one that holds the byte At of their text.
-int RowsThrough(std::size_t At, const TRowAttributeStringList& NewRows) {
+// Where the byte At of the text of NewRows lies: its row, the bytes of that row before it and the
+// row's size (a row's line break counting as two bytes of it).
+struct TRowPlace {
+    int Row;
+    std::size_t Before, Size;
+};
+TRowPlace PlaceOf(std::size_t At, const TRowAttributeStringList& NewRows) {
+    auto size = [&](int Row) { return NewRows.Get(Row).size() + (NewRows.RowAttribute(Row) == raLineBreak ? 2 : 0); };
     int row = 0;
-    for (std::size_t start = 0; row < NewRows.Count() - 1; ++row) {
-        start += NewRows.Get(row).size() + (NewRows.RowAttribute(row) == raLineBreak ? 2 : 0);
-        if (start > At) break;
-    }
-    return row + 1;
+    std::size_t start = 0;
+    for (; row < NewRows.Count() - 1 && start + size(row) <= At; ++row) start += size(row);
+    return {row, At - start, size(row)};
+}
+
+// The rows of NewRows that hold most of their bytes before the byte At of their text.
+int RowsMostlyBefore(std::size_t At, const TRowAttributeStringList& NewRows) {
+    const TRowPlace place = PlaceOf(At, NewRows);
+    return place.Row + (place.Before * 2 >= place.Size ? 1 : 0);
 }
 
 } // namespace
@@ -140,18 +150,20 @@ void TEditorScreenStrings::RewrapRows(int First, int Row, int LastOld, std::stri
     // The rows from the one above Row through the one that holds the change's last byte (for a change
     // that only took bytes out, the byte before them) are modified; so are the rows that the replaced
     // ones became. Rows above the one above Row that are cut as before keep their bits, and those
-    // after the change keep the modified bits of the old rows after the replaced ones: by position
-    // from the end when the rows fell back into place or the line ended (counting the rows of the
-    // re-wrapped line, as many more as it grew), in order after the change when the rest of the line
-    // waits.
-    const int changed = RowsThrough(ChangeEnd > 0 ? ChangeEnd - 1 : 0, newRows);
-    const int written = rewrap.Waiting >= 0 ? changed : std::max(n - std::min(last - LastOld, n - 1), changed);
+    // after keep the modified bits of the old rows after the replaced ones, row for row: counted from
+    // the end when the rows fell back into place or the line ended (the rows of the re-wrapped line,
+    // as many more as it grew); when the rest of the line waits, after the rows that hold most of
+    // their bytes in Head (the row where Head ends holds the start of the old rows after it).
+    const int changed = PlaceOf(ChangeEnd > 0 ? ChangeEnd - 1 : 0, newRows).Row + 1;
+    const int replaced =
+        rewrap.Waiting >= 0 ? RowsMostlyBefore(Head.size(), newRows) : n - std::min(last - LastOld, n - 1);
+    const int written = std::max(replaced, changed);
     int kept = 0;
     while (kept < std::min(Row - 1 - First, written) && newRows.Get(kept) == Get(First + kept) &&
            newRows.RowAttribute(kept) == RowAttribute(First + kept))
         ++kept;
     for (int i = 0; i < n; ++i) {
-        const int old = i < kept ? First + i : rewrap.Waiting >= 0 ? LastOld + 1 + i - written : last - (n - 1 - i);
+        const int old = i < kept ? First + i : rewrap.Waiting >= 0 ? LastOld + 1 + i - replaced : last - (n - 1 - i);
         newRows.SetRowModified(i, (i >= kept && i < written) || (old <= last && RowModified(old)));
     }
     Inverse.RowCount = n;

@@ -1253,6 +1253,64 @@ TEST(EditorModel, ACutOfTheRestOfALineKeepsTheModifiedRows) {
     }
 }
 
+// A key in a continuation row of a long wrapped line whose rest is then left waiting for the idle
+// work's cut marks the rows that a line short enough to be cut whole marks: the row it took a byte
+// from too, though the change (a byte taken out at the row's start) ends in the row above. The rows
+// after them keep their own bits, row for row: keys typed earlier below the edit (in the rows the edit
+// cuts and far down the line) keep their rows marked through the cut.
+TEST(EditorModel, AKeyInAContinuationRowMarksItsRowsAsInAShortLine) {
+    struct TCase {
+        const char* name;
+        int col;
+        int key; // VK_DELETE or VK_BACK
+        std::vector<int> marked;
+    };
+    const TCase cases[] = {
+        {"Delete at the row's start", 0, VK_DELETE, {4, 5}},
+        {"Delete inside the row", 40, VK_DELETE, {4, 5}},
+        {"Back Space at the row's start", 0, VK_BACK, {3, 4, 5}},
+        {"Back Space inside the row", 40, VK_BACK, {4, 5}},
+    };
+    for (const TCase& c : cases) {
+        for (const std::size_t length : {std::size_t{4000}, std::size_t{300000}}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << length);
+            TTestHost host;
+            TEditor e;
+            e.SetHost(&host);
+            e.WrapOption().SetWrapByte(80);
+            e.SetWordWrap(true);
+            std::string line;
+            while (line.size() < length) line += "abcdefg ";
+            e.Lines().SetText(line + "\r\nend");
+            TEditorScreenStrings& s = e.ScreenStrings();
+            const int far = s.Count() - 10;
+            for (const int row : {far, 20}) {
+                e.SetRowCol(row, 40);
+                e.Perform(WM_CHAR, 'X', 0);
+            }
+            while (e.IdleStep()) {
+            }
+            e.SetRowCol(5, c.col);
+            if (c.key == VK_BACK)
+                e.Perform(WM_CHAR, VK_BACK, 0);
+            else
+                e.Perform(WM_KEYDOWN, VK_DELETE, 0);
+            while (e.IdleStep()) {
+            }
+            ASSERT_FALSE(s.RewrapPending());
+            std::vector<int> marked, holding;
+            for (int r = 0; r < s.Count(); ++r) {
+                if (s.RowModified(r)) marked.push_back(r);
+                if (s.Get(r).find('X') != std::string_view::npos) holding.push_back(r);
+            }
+            ASSERT_EQ(holding, (std::vector<int>{20, far}));
+            std::vector<int> expected = c.marked;
+            expected.insert(expected.end(), {19, 20, far - 1, far});
+            EXPECT_EQ(marked, expected);
+        }
+    }
+}
+
 TEST(EditorModel, LinesByIndexInLongLinesWhoseRestsWait) {
     for (unsigned seed : {9u, 10u, 11u, 12u}) {
         SCOPED_TRACE(seed);
