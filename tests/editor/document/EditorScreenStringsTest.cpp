@@ -1219,6 +1219,25 @@ TEST(EditorModel, AKeyMarksTheRowsThatHoldItsChange) {
     }
 }
 
+// A line of words of about Length bytes, wrapped at 80, then a short line.
+void LoadLongWrappedLine(TEditor& E, std::size_t Length) {
+    E.WrapOption().SetWrapByte(80);
+    E.SetWordWrap(true);
+    std::string line;
+    while (line.size() < Length) line += "abcdefg ";
+    E.Lines().SetText(line + "\r\nend");
+}
+
+// The rows marked modified, and the rows that hold one of Chars.
+std::pair<std::vector<int>, std::vector<int>> MarkedAndHolding(const TEditorScreenStrings& S, const char* Chars) {
+    std::pair<std::vector<int>, std::vector<int>> rows;
+    for (int r = 0; r < S.Count(); ++r) {
+        if (S.RowModified(r)) rows.first.push_back(r);
+        if (S.Get(r).find_first_of(Chars) != std::string_view::npos) rows.second.push_back(r);
+    }
+    return rows;
+}
+
 // A key far down a long wrapped line, then one near its start, which leaves the rest of a long line
 // waiting for the idle work's cut: the rows that the first key marked stay marked through the cut,
 // which marks no other row.
@@ -1228,11 +1247,7 @@ TEST(EditorModel, ACutOfTheRestOfALineKeepsTheModifiedRows) {
         TTestHost host;
         TEditor e;
         e.SetHost(&host);
-        e.WrapOption().SetWrapByte(80);
-        e.SetWordWrap(true);
-        std::string line;
-        while (line.size() < length) line += "abcdefg ";
-        e.Lines().SetText(line + "\r\nend");
+        LoadLongWrappedLine(e, length);
         TEditorScreenStrings& s = e.ScreenStrings();
         const int far = s.Count() - 10;
         e.SetRowCol(far, 40);
@@ -1242,11 +1257,7 @@ TEST(EditorModel, ACutOfTheRestOfALineKeepsTheModifiedRows) {
         while (e.IdleStep()) {
         }
         ASSERT_FALSE(s.RewrapPending());
-        std::vector<int> marked, holding;
-        for (int r = 0; r < s.Count(); ++r) {
-            if (s.RowModified(r)) marked.push_back(r);
-            if (s.Get(r).find_first_of("XY") != std::string_view::npos) holding.push_back(r);
-        }
+        const auto [marked, holding] = MarkedAndHolding(s, "XY");
         ASSERT_EQ(holding.size(), 2u);
         EXPECT_EQ(marked, (std::vector<int>{1, 2, holding[1] - 1, holding[1]}))
             << "Y's row and X's, each with the row above it";
@@ -1277,11 +1288,7 @@ TEST(EditorModel, AKeyInAContinuationRowMarksItsRowsAsInAShortLine) {
             TTestHost host;
             TEditor e;
             e.SetHost(&host);
-            e.WrapOption().SetWrapByte(80);
-            e.SetWordWrap(true);
-            std::string line;
-            while (line.size() < length) line += "abcdefg ";
-            e.Lines().SetText(line + "\r\nend");
+            LoadLongWrappedLine(e, length);
             TEditorScreenStrings& s = e.ScreenStrings();
             const int far = s.Count() - 10;
             for (const int row : {far, 20}) {
@@ -1298,11 +1305,7 @@ TEST(EditorModel, AKeyInAContinuationRowMarksItsRowsAsInAShortLine) {
             while (e.IdleStep()) {
             }
             ASSERT_FALSE(s.RewrapPending());
-            std::vector<int> marked, holding;
-            for (int r = 0; r < s.Count(); ++r) {
-                if (s.RowModified(r)) marked.push_back(r);
-                if (s.Get(r).find('X') != std::string_view::npos) holding.push_back(r);
-            }
+            const auto [marked, holding] = MarkedAndHolding(s, "X");
             ASSERT_EQ(holding, (std::vector<int>{20, far}));
             std::vector<int> expected = c.marked;
             expected.insert(expected.end(), {19, 20, far - 1, far});
