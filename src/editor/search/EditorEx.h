@@ -229,10 +229,12 @@ private:
     // FindNext and FindPrev for a regular expression, reading each line in pieces (LineSearch.h).
     bool FindNextInLines(const std::string& Pattern);
     bool FindPrevInLines(const std::string& Pattern);
-    // The first match of the line of Row at or after Start (bytes from Row's start) that Line finds,
-    // and the line's last row in Last; or, when the line's steps read far, the same from the line's
-    // collected matches (FSearched).
-    std::optional<TLineHit> FirstInLine(TLineSearch& Line, int Row, std::size_t Start, int& Last);
+    // The first match of the line of Row at or after Start (bytes from Row's start) that Line finds;
+    // or, when the line's steps read far, the same from the line's collected matches (FSearched).
+    std::optional<TLineHit> FirstInLine(TLineSearch& Line, int Row, std::size_t Start);
+    // The last row of the line of Row that FirstInLine searched, asked only after a miss: in a long
+    // wrapped line it walks the line's rows.
+    int LastSearchedRow(const TLineSearch& Line, int Row);
     // Marks the last offered match of the line of Row before Start (bytes from Row's start) that
     // Search finds (or the line's collected matches hold, as above); false when none. Top: the row
     // the line was searched from, at or before Row (the line's first row when its start was read).

@@ -387,20 +387,21 @@ std::size_t TEditorEx::SearchedRowStart(int Row) const {
     return start;
 }
 
-std::optional<TLineHit> TEditorEx::FirstInLine(TLineSearch& Line, int Row, std::size_t Start, int& Last) {
+std::optional<TLineHit> TEditorEx::FirstInLine(TLineSearch& Line, int Row, std::size_t Start) {
     if (!Holds(FSearched, Row)) {
         const std::optional<TLineHit> hit =
             Line.First(Row, Start, WordWrap() ? TLineSearch::kNone : TCaretReach::kStartsBefore);
-        if (!Line.ReadFar()) {
-            Last = Line.Whole() ? Line.LastRow() : LastRowOfLine(Row);
-            return hit;
-        }
+        if (!Line.ReadFar()) return hit;
     }
     const TKeptMatches& line = SearchedLine(Row);
-    Last = line.Last;
     const auto it = MatchFrom(line.Matches, SearchedRowStart(Row) + Start);
     if (it == line.Matches.end()) return std::nullopt;
     return HitOf(line.First, *it);
+}
+
+int TEditorEx::LastSearchedRow(const TLineSearch& Line, int Row) {
+    if (Holds(FSearched, Row)) return FSearched.Last;
+    return Line.Whole() ? Line.LastRow() : LastRowOfLine(Row);
 }
 
 bool TEditorEx::FindPrevInLine(TLineSearch& Search, int Row, std::size_t Start, int& Top) {
@@ -433,15 +434,14 @@ bool TEditorEx::FindNextInLines(const std::string& Pattern) {
     TLineSearch line(*this, NulRows(), *FFinder, !(FSearchOptions & sfoMatchCase), &TakeWholeLineBreak);
     int row = Row();
     for (auto start = static_cast<std::size_t>(std::max(NextSearchStart(row), 0)); row < rows; start = 0) {
-        int last = row;
-        if (const std::optional<TLineHit> hit = FirstInLine(line, row, start, last)) {
+        if (const std::optional<TLineHit> hit = FirstInLine(line, row, start)) {
             TCaretReach reach = NewCaretReach();
             if (Offered(hit->Top, MatchOf(*hit), reach)) {
                 MarkMatch(hit->Top, MatchOf(*hit), false);
                 return true;
             }
         }
-        row = last + 1;
+        row = LastSearchedRow(line, row) + 1;
     }
     return false;
 }
